@@ -1,0 +1,190 @@
+#include "xz/lzma_decoder.h"
+
+namespace xz {
+namespace {
+
+// The state sums up the kinds of the last few symbols. Below FIRST_MATCH_STATE the very last one
+// was a literal.
+constexpr uint32_t FIRST_MATCH_STATE = 7;
+constexpr uint32_t LITERAL_THEN_MATCH = 7;
+constexpr uint32_t LITERAL_THEN_REP = 8;
+constexpr uint32_t LITERAL_THEN_SHORT_REP = 9;
+constexpr uint32_t MATCH_THEN_MATCH = 10;
+constexpr uint32_t MATCH_THEN_REP = 11;
+constexpr uint8_t STATE_AFTER_LITERAL[LZMA_STATES] = {0, 0, 0, 0, 1, 2, 3, 4, 5, 6, 4, 5};
+
+constexpr uint32_t MIN_LENGTH = 2;
+constexpr uint32_t FIRST_MID_LENGTH = MIN_LENGTH + (1 << LOW_LENGTH_BITS);
+constexpr uint32_t FIRST_HIGH_LENGTH = FIRST_MID_LENGTH + (1 << MID_LENGTH_BITS);
+
+EXPANDED bool after_literal(uint32_t lzma_state) {
+  return lzma_state < FIRST_MATCH_STATE;
+}
+
+// A literal behind a match: as long as its bits are those of the byte that would have continued
+// the match, each has its own probabilities.
+EXPANDED uint32_t decode_matched_literal(range_decoder& rc, probability* coder,
+                                         uint32_t match_byte) {
+  uint32_t node = 1;
+  uint32_t still_matching = LITERAL_TREE_SIZE;
+#pragma GCC unroll 8
+  for (uint32_t i = 1; i <= LITERAL_BITS; ++i) {
+    const uint32_t match_bit = (match_byte << i) & still_matching;
+    if (decode_bit(rc, coder[still_matching + match_bit + node])) {
+      node = 2 * node + 1;
+      still_matching = match_bit;
+    } else {
+      node = 2 * node;
+      still_matching ^= match_bit;
+    }
+  }
+  return node;
+}
+
+EXPANDED uint32_t lzma_decode_match_length(range_decoder& rc, length_decoder& lengths,
+                                           uint32_t position_state) {
+  if (!decode_bit(rc, lengths.choice)) {
+    return MIN_LENGTH + decode_tree<LOW_LENGTH_BITS>(rc, lengths.low[position_state]);
+  }
+  if (!decode_bit(rc, lengths.choice2)) {
+    return FIRST_MID_LENGTH + decode_tree<MID_LENGTH_BITS>(rc, lengths.mid[position_state]);
+  }
+  return FIRST_HIGH_LENGTH + decode_tree<HIGH_LENGTH_BITS>(rc, lengths.high);
+}
+
+EXPANDED uint32_t decode_distance(range_decoder& rc, lzma_model& model, uint32_t length) {
+  const uint32_t length_state = std::min(length - MIN_LENGTH, LENGTH_STATES - 1);
+  const uint32_t slot = decode_tree<DISTANCE_SLOT_BITS>(rc, model.distance_slot[length_state]);
+  if (slot < FIRST_MID_SLOT) return slot;
+
+  const uint32_t top_bits = 2 + slot % 2;
+  const uint32_t bits = slot / 2 - 1;
+  if (slot < FIRST_FAR_SLOT) {
+    const uint32_t base = top_bits << bits;
+    return base + decode_reverse_tree(rc, &model.distance_mid[base - slot], bits);
+  }
+  const uint32_t high_bits = decode_direct_bits(rc, top_bits, bits - DISTANCE_LOW_BITS);
+  return (high_bits << DISTANCE_LOW_BITS) +
+         decode_reverse_tree(rc, &model.distance_low4[1], DISTANCE_LOW_BITS);
+}
+
+// What changes with every symbol. It is copied out of the state for a whole call: stores into the
+// window could alias the state, and would have the compiler load every field again and again.
+struct symbol_cursor {
+  range_decoder rc;
+  history_window window;
+  uint32_t lzma_state;
+  uint32_t previous_byte;
+};
+
+EXPANDED void decode_literal(lzma2_decoder_state& state, symbol_cursor& at) {
+  const uint32_t position = at.window.win_pos;
+  const uint32_t context = ((position & state.lp_mask) << 8 | at.previous_byte) << state.lc >> 8;
+  probability* coder = state.probabilities.literal[context];
+
+  const uint32_t symbol =
+      after_literal(at.lzma_state)
+          ? decode_tree<LITERAL_BITS>(at.rc, coder)
+          : decode_matched_literal(at.rc, coder, history_byte(at.window, state.rep0));
+  at.previous_byte = static_cast<uint8_t>(symbol);
+  at.window.win_buf[at.window.win_pos++] = static_cast<uint8_t>(symbol);
+  at.lzma_state = STATE_AFTER_LITERAL[at.lzma_state];
+}
+
+// The two kinds of match leave the distance in rep0 and return the length.
+EXPANDED uint32_t decode_new_match(lzma2_decoder_state& state, symbol_cursor& at,
+                                   uint32_t position_state) {
+  lzma_model& model = state.probabilities;
+  at.lzma_state = after_literal(at.lzma_state) ? LITERAL_THEN_MATCH : MATCH_THEN_MATCH;
+  state.rep3 = state.rep2;
+  state.rep2 = state.rep1;
+  state.rep1 = state.rep0;
+  const uint32_t length = lzma_decode_match_length(at.rc, model.match_length, position_state);
+  state.rep0 = decode_distance(at.rc, model, length);
+  return length;
+}
+
+// Moves rep1, rep2 or rep3 to the front.
+EXPANDED void choose_older_distance(lzma2_decoder_state& state, symbol_cursor& at) {
+  lzma_model& model = state.probabilities;
+  uint32_t distance = state.rep1;
+  if (decode_bit(at.rc, model.rep1_flag[at.lzma_state])) {
+    distance = state.rep2;
+    if (decode_bit(at.rc, model.rep2_flag[at.lzma_state])) std::swap(distance, state.rep3);
+    state.rep2 = state.rep1;
+  }
+  state.rep1 = state.rep0;
+  state.rep0 = distance;
+}
+
+EXPANDED uint32_t decode_repeated_match(lzma2_decoder_state& state, symbol_cursor& at,
+                                        uint32_t position_state) {
+  lzma_model& model = state.probabilities;
+  if (decode_bit(at.rc, model.rep0_flag[at.lzma_state])) {
+    choose_older_distance(state, at);
+  } else if (!decode_bit(at.rc, model.rep0_long_flag[at.lzma_state][position_state])) {
+    at.lzma_state = after_literal(at.lzma_state) ? LITERAL_THEN_SHORT_REP : MATCH_THEN_REP;
+    return 1;
+  }
+  at.lzma_state = after_literal(at.lzma_state) ? LITERAL_THEN_REP : MATCH_THEN_REP;
+  return lzma_decode_match_length(at.rc, model.rep_length, position_state);
+}
+
+EXPANDED bool decode_symbol(lzma2_decoder_state& state, symbol_cursor& at) {
+  lzma_model& model = state.probabilities;
+  const uint32_t position_state = at.window.win_pos & state.pb_mask;
+  if (!decode_bit(at.rc, model.match_flag[at.lzma_state][position_state])) {
+    decode_literal(state, at);
+    return true;
+  }
+
+  uint32_t length = decode_bit(at.rc, model.rep_flag[at.lzma_state])
+                        ? decode_repeated_match(state, at, position_state)
+                        : decode_new_match(state, at, position_state);
+  const uint32_t distance = state.rep0;
+  if (distance >= state.dict_size || !history_holds(at.window, distance)) [[unlikely]] {
+    return false;
+  }
+  history_copy_match(at.window, length, distance);
+  state.pending_len = length;
+  at.previous_byte = at.window.win_buf[at.window.win_pos - 1];
+  return true;
+}
+
+}  // namespace
+
+void lzma_reset_state(lzma2_decoder_state& state) {
+  state.lzma_state = 0;
+  state.rep0 = state.rep1 = state.rep2 = state.rep3 = 0;
+  state.pending_len = 0;
+  std::fill_n(reinterpret_cast<probability*>(&state.probabilities), PROBABILITY_COUNT,
+              probability{PROBABILITY_ONE / 2});
+}
+
+bool lzma_decode_symbols(lzma2_decoder_state& state) {
+  history_window& window = state.window;
+  if (state.pending_len != 0 && window.win_pos < window.win_limit) {
+    history_copy_match(window, state.pending_len, state.rep0);
+  }
+
+  symbol_cursor at = {
+      .rc = {state.rc_range, state.rc_code, state.rc_in + state.rc_in_pos},
+      .window = window,
+      .lzma_state = state.lzma_state,
+      .previous_byte = history_holds(window, 0) ? history_byte(window, 0) : 0U,
+  };
+  const uint8_t* const input_limit = state.rc_in + state.rc_in_limit;
+  while (at.window.win_pos < at.window.win_limit && at.rc.next <= input_limit) {
+    if (!decode_symbol(state, at)) return false;
+  }
+  normalize(at.rc);
+
+  state.rc_range = at.rc.range;
+  state.rc_code = at.rc.code;
+  state.rc_in_pos = static_cast<uint32_t>(at.rc.next - state.rc_in);
+  state.lzma_state = at.lzma_state;
+  window.win_pos = at.window.win_pos;
+  return true;
+}
+
+}  // namespace xz
