@@ -2,10 +2,20 @@
 
 FUZZ_SECONDS = 60
 
-.PHONY: test fuzz lint clean packages build-arm build-host build-fuzz
+.PHONY: run test image bench fuzz lint clean packages build-arm build-host build-fuzz
+
+run: build-arm
+	@scripts/run
 
 test: build-arm build-host
 	@ctest --preset host --parallel "$$(nproc)"
+
+# The variables come through the environment, so that the shell leaves any file name alone.
+image: build-arm
+	@build/arm/wrap-kernel "$$KERNEL" "$$IMAGE" "$$SIZE_TABLE_VALUE"
+
+bench: build-arm build-host
+	@build/host/bench/bench
 
 fuzz: build-fuzz
 	@scripts/fuzz $(FUZZ_SECONDS)

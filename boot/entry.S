@@ -1,0 +1,54 @@
+/*
+ * The first stretch of the boot-loader road: processor mode, stack, the kernel's place, caches.
+ */
+#include "boot/road.inc"
+
+#define ANGEL_ENTER_SVC         0x17
+#define ANGEL_CALL              0x123456
+#define RAM_BASE_GUESS_MASK     0xf8000000      /* 128 MiB */
+
+entry_cpsr      .req    r9
+
+        .section .start.entry, "ax"
+
+/*
+ * Reached from the image's first byte, with the MMU off, in any mode but FIQ.
+ * r1 = machine type, r2 = device tree.
+ */
+routine boot_entry
+        mrs     entry_cpsr, cpsr
+        bl      hyp_stub_setup                  /* first, for it changes r7 */
+        mov     machine_type, r1
+        mov     device_tree, r2
+
+        /* Only a debug monitor can take us out of user mode. */
+        tst     entry_cpsr, #CPU_MODE_PRIVILEGED
+        bne     1f
+        mov     r0, #ANGEL_ENTER_SVC
+        svc     #ANGEL_CALL
+1:      bl      enter_svc_mode
+        msr     spsr_cxsf, entry_cpsr
+        take_stack r0
+
+        bl      bind_stack_guard
+        and     r0, pc, #RAM_BASE_GUESS_MASK
+        mov     r1, device_tree
+        bl      ram_base_from_devicetree
+        add     kernel_address, r0, #KERNEL_ENTRY_OFFSET
+
+        /*
+         * The translation table goes below the kernel. If the kernel lies just above this code, the
+         * table could land on the image, so the caches wait until the image has moved.
+         */
+        address_of r1, distance_to_cache_bound
+        ldr     r1, [r1]
+        .global cache_decision
+cache_decision:
+        adr     r0, .
+        add     r1, r1, r0
+        cmp     r0, kernel_address
+        cmplo   kernel_address, r1
+        orrlo   kernel_address, kernel_address, #caches_not_on_flag
+        blhs    cpu_cache_enable
+        b       layout_and_overlap_check
+end_routine boot_entry

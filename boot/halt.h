@@ -1,0 +1,15 @@
+// The one way to stop after a failure. It leaves mode, interrupt masks, caches and MMU as they are.
+#pragma once
+
+#include "lib/address_table.h"
+
+namespace boot {
+extern "C" {
+
+VIA_ADDRESS_TABLE [[noreturn]] void halt_with_message(const char* message);
+
+// The link script hands these to libgcc and to libfdt. Neither looks at any arguments.
+[[noreturn]] void report_division_by_zero();
+[[noreturn]] void report_buffer_overflow();
+}
+}  // namespace boot

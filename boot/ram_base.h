@@ -1,0 +1,12 @@
+#pragma once
+
+#include <cstdint>
+
+namespace boot {
+
+// Where RAM starts according to the boot loader's device tree, rounded up to KERNEL_BASE_ALIGNMENT.
+// Returns `guess` if it lies in RAM, or if `tree` is no tree that settles the question.
+// Runs with the MMU off and before the fix-up, and writes nothing but its stack.
+extern "C" uint32_t ram_base_from_devicetree(uint32_t guess, const void* tree);
+
+}  // namespace boot
