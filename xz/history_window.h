@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "xz/range_decoder.h"
+#include "lib/optimizer.h"
 
 namespace xz {
 

@@ -25,28 +25,28 @@ EXPANDED bool after_literal(uint32_t lzma_state) {
 // the match, each has its own probabilities.
 EXPANDED uint32_t decode_matched_literal(range_decoder& rc, probability* coder,
                                          uint32_t match_byte) {
-  uint32_t node = 1;
-  uint32_t still_matching = LITERAL_TREE_SIZE;
+  // These count in bytes, and add up to the offset of the tree to use: the plain one once
+  // `matching` has become 0, else the second or third, as the match's bit is 0 or 1.
+  uint32_t matching = LITERAL_TREE_SIZE * sizeof(probability);
+  const uint32_t match_bits = match_byte * uint32_t{sizeof(probability)};
+
+  tree_walk walk = walk_from_root(coder);
 #pragma GCC unroll 8
   for (uint32_t i = 1; i <= LITERAL_BITS; ++i) {
-    const uint32_t match_bit = (match_byte << i) & still_matching;
-    if (decode_bit(rc, coder[still_matching + match_bit + node])) {
-      node = 2 * node + 1;
-      still_matching = match_bit;
-    } else {
-      node = 2 * node;
-      still_matching ^= match_bit;
-    }
+    const uint32_t match_bit = opaque(match_bits << i & matching);
+    const uint32_t offset = matching + match_bit;
+    matching = opaque(matching ^ match_bit);
+    descend(rc, walk, offset, [&] { matching = match_bit; });
   }
-  return node;
+  return path_of(walk, LITERAL_BITS);
 }
 
 EXPANDED uint32_t lzma_decode_match_length(range_decoder& rc, length_decoder& lengths,
                                            uint32_t position_state) {
-  if (!decode_bit(rc, lengths.choice)) {
+  if (!decode_flag(rc, lengths.choice)) {
     return MIN_LENGTH + decode_tree<LOW_LENGTH_BITS>(rc, lengths.low[position_state]);
   }
-  if (!decode_bit(rc, lengths.choice2)) {
+  if (!decode_flag(rc, lengths.choice2)) {
     return FIRST_MID_LENGTH + decode_tree<MID_LENGTH_BITS>(rc, lengths.mid[position_state]);
   }
   return FIRST_HIGH_LENGTH + decode_tree<HIGH_LENGTH_BITS>(rc, lengths.high);
@@ -61,11 +61,13 @@ EXPANDED uint32_t decode_distance(range_decoder& rc, lzma_model& model, uint32_t
   const uint32_t bits = slot / 2 - 1;
   if (slot < FIRST_FAR_SLOT) {
     const uint32_t base = top_bits << bits;
-    return base + decode_reverse_tree(rc, &model.distance_mid[base - slot], bits);
+    return decode_reverse_tree(rc, model.distance_mid + (base - slot) - 1, bits, base);
   }
-  const uint32_t high_bits = decode_direct_bits(rc, top_bits, bits - DISTANCE_LOW_BITS);
-  return (high_bits << DISTANCE_LOW_BITS) +
-         decode_reverse_tree(rc, &model.distance_low4[1], DISTANCE_LOW_BITS);
+  const uint32_t direct_bits = bits - DISTANCE_LOW_BITS;
+  const uint32_t high_part =
+      decode_direct_bits(rc, 1U << (direct_bits - 1), top_bits << direct_bits);
+  return decode_reverse_tree(rc, model.distance_low4, DISTANCE_LOW_BITS,
+                             high_part << DISTANCE_LOW_BITS);
 }
 
 // What changes with every symbol. It is copied out of the state for a whole call: stores into the
@@ -82,12 +84,11 @@ EXPANDED void decode_literal(lzma2_decoder_state& state, symbol_cursor& at) {
   const uint32_t context = ((position & state.lp_mask) << 8 | at.previous_byte) << state.lc >> 8;
   probability* coder = state.probabilities.literal[context];
 
-  const uint32_t symbol =
+  at.previous_byte =
       after_literal(at.lzma_state)
           ? decode_tree<LITERAL_BITS>(at.rc, coder)
           : decode_matched_literal(at.rc, coder, history_byte(at.window, state.rep0));
-  at.previous_byte = static_cast<uint8_t>(symbol);
-  at.window.win_buf[at.window.win_pos++] = static_cast<uint8_t>(symbol);
+  at.window.win_buf[at.window.win_pos++] = static_cast<uint8_t>(at.previous_byte);
   at.lzma_state = STATE_AFTER_LITERAL[at.lzma_state];
 }
 
@@ -108,9 +109,9 @@ EXPANDED uint32_t decode_new_match(lzma2_decoder_state& state, symbol_cursor& at
 EXPANDED void choose_older_distance(lzma2_decoder_state& state, symbol_cursor& at) {
   lzma_model& model = state.probabilities;
   uint32_t distance = state.rep1;
-  if (decode_bit(at.rc, model.rep1_flag[at.lzma_state])) {
+  if (decode_flag(at.rc, model.rep1_flag[at.lzma_state])) {
     distance = state.rep2;
-    if (decode_bit(at.rc, model.rep2_flag[at.lzma_state])) std::swap(distance, state.rep3);
+    if (decode_flag(at.rc, model.rep2_flag[at.lzma_state])) std::swap(distance, state.rep3);
     state.rep2 = state.rep1;
   }
   state.rep1 = state.rep0;
@@ -120,9 +121,9 @@ EXPANDED void choose_older_distance(lzma2_decoder_state& state, symbol_cursor& a
 EXPANDED uint32_t decode_repeated_match(lzma2_decoder_state& state, symbol_cursor& at,
                                         uint32_t position_state) {
   lzma_model& model = state.probabilities;
-  if (decode_bit(at.rc, model.rep0_flag[at.lzma_state])) {
+  if (decode_flag(at.rc, model.rep0_flag[at.lzma_state])) {
     choose_older_distance(state, at);
-  } else if (!decode_bit(at.rc, model.rep0_long_flag[at.lzma_state][position_state])) {
+  } else if (!decode_flag(at.rc, model.rep0_long_flag[at.lzma_state][position_state])) {
     at.lzma_state = after_literal(at.lzma_state) ? LITERAL_THEN_SHORT_REP : MATCH_THEN_REP;
     return 1;
   }
@@ -133,12 +134,12 @@ EXPANDED uint32_t decode_repeated_match(lzma2_decoder_state& state, symbol_curso
 EXPANDED bool decode_symbol(lzma2_decoder_state& state, symbol_cursor& at) {
   lzma_model& model = state.probabilities;
   const uint32_t position_state = at.window.win_pos & state.pb_mask;
-  if (!decode_bit(at.rc, model.match_flag[at.lzma_state][position_state])) {
+  if (!decode_flag(at.rc, model.match_flag[at.lzma_state][position_state])) {
     decode_literal(state, at);
     return true;
   }
 
-  uint32_t length = decode_bit(at.rc, model.rep_flag[at.lzma_state])
+  uint32_t length = decode_flag(at.rc, model.rep_flag[at.lzma_state])
                         ? decode_repeated_match(state, at, position_state)
                         : decode_new_match(state, at, position_state);
   const uint32_t distance = state.rep0;
@@ -157,8 +158,7 @@ void lzma_reset_state(lzma2_decoder_state& state) {
   state.lzma_state = 0;
   state.rep0 = state.rep1 = state.rep2 = state.rep3 = 0;
   state.pending_len = 0;
-  std::fill_n(reinterpret_cast<probability*>(&state.probabilities), PROBABILITY_COUNT,
-              probability{PROBABILITY_ONE / 2});
+  std::fill_n(reinterpret_cast<probability*>(&state.probabilities), PROBABILITY_COUNT, EVEN_CHANCE);
 }
 
 bool lzma_decode_symbols(lzma2_decoder_state& state) {
