@@ -11,3 +11,4 @@ set(ARM_CXX_OPTIONS
 add_compile_options(${ARM_TARGET_OPTIONS}
   "$<$<COMPILE_LANGUAGE:CXX>:${ARM_CXX_OPTIONS}>"
   "$<$<COMPILE_LANGUAGE:ASM>:-Wa,--fatal-warnings>")
+add_compile_definitions(_POSIX_C_SOURCE=200809L)  # for the declaration of strnlen

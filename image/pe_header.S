@@ -52,7 +52,7 @@ optional_header:
         .word   code_bytes                      /* SizeOfCode */
         .word   data_memory_bytes               /* SizeOfInitializedData */
         .word   0                               /* SizeOfUninitializedData */
-        .word   0                               /* AddressOfEntryPoint */
+        .word   firmware_entry                  /* AddressOfEntryPoint */
         .word   HEADERS_BYTES                   /* BaseOfCode */
         .word   data_start                      /* BaseOfData */
         .word   0                               /* ImageBase */

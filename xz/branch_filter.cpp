@@ -113,7 +113,6 @@ result branch_filter_run(branch_filter_state& state, lzma2_decoder_state& lzma2,
 uint32_t arm_branch_convert(const branch_filter_state& state, uint8_t* buffer, uint32_t length) {
   const uint32_t whole = align_down(length, INSTRUCTION_BYTES);
   const uint32_t position = state.stream_pos;
-#pragma GCC unroll 2
   for (uint32_t offset = 0; offset != whole; offset += INSTRUCTION_BYTES) {
     if (buffer[offset + OPCODE_BYTE] == BL_ALWAYS) [[unlikely]] {
       make_target_relative(buffer + offset, position + offset);

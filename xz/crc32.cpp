@@ -2,6 +2,7 @@
 
 #include "lib/alignment.h"
 #include "lib/byte_order.h"
+#include "lib/optimizer.h"
 
 namespace xz {
 
@@ -24,8 +25,7 @@ uint32_t add_byte(uint32_t remainder, uint8_t byte) {
 // One load serves four bytes.
 uint32_t add_word(uint32_t remainder, const uint8_t* aligned_word) {
   remainder ^= read_le32(__builtin_assume_aligned(aligned_word, WORD_BYTES));
-#pragma GCC unroll 4
-  for (uint32_t i = 0; i < WORD_BYTES; ++i) remainder = shift_byte_out(remainder);
+  repeat<loop::fast>(WORD_BYTES, [&](uint32_t) { remainder = shift_byte_out(remainder); });
   return remainder;
 }
 

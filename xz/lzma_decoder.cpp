@@ -31,43 +31,44 @@ EXPANDED uint32_t decode_matched_literal(range_decoder& rc, probability* coder,
   const uint32_t match_bits = match_byte * uint32_t{sizeof(probability)};
 
   tree_walk walk = walk_from_root(coder);
-#pragma GCC unroll 8
-  for (uint32_t i = 1; i <= LITERAL_BITS; ++i) {
-    const uint32_t match_bit = opaque(match_bits << i & matching);
+  repeat<loop::fast>(LITERAL_BITS, [&](uint32_t i) {
+    const uint32_t match_bit = opaque(match_bits << (i + 1) & matching);
     const uint32_t offset = matching + match_bit;
     matching = opaque(matching ^ match_bit);
     descend(rc, walk, offset, [&] { matching = match_bit; });
-  }
+  });
   return path_of(walk, LITERAL_BITS);
 }
 
 EXPANDED uint32_t lzma_decode_match_length(range_decoder& rc, length_decoder& lengths,
                                            uint32_t position_state) {
   if (!decode_flag(rc, lengths.choice)) {
-    return MIN_LENGTH + decode_tree<LOW_LENGTH_BITS>(rc, lengths.low[position_state]);
+    return MIN_LENGTH + decode_tree<loop::fast>(rc, lengths.low[position_state], LOW_LENGTH_BITS);
   }
   if (!decode_flag(rc, lengths.choice2)) {
-    return FIRST_MID_LENGTH + decode_tree<MID_LENGTH_BITS>(rc, lengths.mid[position_state]);
+    return FIRST_MID_LENGTH +
+           decode_tree<loop::small>(rc, lengths.mid[position_state], MID_LENGTH_BITS);
   }
-  return FIRST_HIGH_LENGTH + decode_tree<HIGH_LENGTH_BITS>(rc, lengths.high);
+  return FIRST_HIGH_LENGTH + decode_tree<loop::small>(rc, lengths.high, HIGH_LENGTH_BITS);
 }
 
 EXPANDED uint32_t decode_distance(range_decoder& rc, lzma_model& model, uint32_t length) {
   const uint32_t length_state = std::min(length - MIN_LENGTH, LENGTH_STATES - 1);
-  const uint32_t slot = decode_tree<DISTANCE_SLOT_BITS>(rc, model.distance_slot[length_state]);
+  const uint32_t slot =
+      decode_tree<loop::fast>(rc, model.distance_slot[length_state], DISTANCE_SLOT_BITS);
   if (slot < FIRST_MID_SLOT) return slot;
 
   const uint32_t top_bits = 2 + slot % 2;
   const uint32_t bits = slot / 2 - 1;
   if (slot < FIRST_FAR_SLOT) {
     const uint32_t base = top_bits << bits;
-    return decode_reverse_tree(rc, model.distance_mid + (base - slot) - 1, bits, base);
+    return decode_reverse_tree<loop::small>(rc, model.distance_mid + (base - slot) - 1, bits, base);
   }
   const uint32_t direct_bits = bits - DISTANCE_LOW_BITS;
   const uint32_t high_part =
       decode_direct_bits(rc, 1U << (direct_bits - 1), top_bits << direct_bits);
-  return decode_reverse_tree(rc, model.distance_low4, DISTANCE_LOW_BITS,
-                             high_part << DISTANCE_LOW_BITS);
+  return decode_reverse_tree<loop::fast>(rc, model.distance_low4, DISTANCE_LOW_BITS,
+                                         high_part << DISTANCE_LOW_BITS);
 }
 
 // What changes with every symbol. It is copied out of the state for a whole call: stores into the
@@ -86,23 +87,10 @@ EXPANDED void decode_literal(lzma2_decoder_state& state, symbol_cursor& at) {
 
   at.previous_byte =
       after_literal(at.lzma_state)
-          ? decode_tree<LITERAL_BITS>(at.rc, coder)
+          ? decode_tree<loop::fast>(at.rc, coder, LITERAL_BITS)
           : decode_matched_literal(at.rc, coder, history_byte(at.window, state.rep0));
   at.window.win_buf[at.window.win_pos++] = static_cast<uint8_t>(at.previous_byte);
   at.lzma_state = STATE_AFTER_LITERAL[at.lzma_state];
-}
-
-// The two kinds of match leave the distance in rep0 and return the length.
-EXPANDED uint32_t decode_new_match(lzma2_decoder_state& state, symbol_cursor& at,
-                                   uint32_t position_state) {
-  lzma_model& model = state.probabilities;
-  at.lzma_state = after_literal(at.lzma_state) ? LITERAL_THEN_MATCH : MATCH_THEN_MATCH;
-  state.rep3 = state.rep2;
-  state.rep2 = state.rep1;
-  state.rep1 = state.rep0;
-  const uint32_t length = lzma_decode_match_length(at.rc, model.match_length, position_state);
-  state.rep0 = decode_distance(at.rc, model, length);
-  return length;
 }
 
 // Moves rep1, rep2 or rep3 to the front.
@@ -118,17 +106,33 @@ EXPANDED void choose_older_distance(lzma2_decoder_state& state, symbol_cursor& a
   state.rep0 = distance;
 }
 
-EXPANDED uint32_t decode_repeated_match(lzma2_decoder_state& state, symbol_cursor& at,
-                                        uint32_t position_state) {
+// Leaves the distance in rep0, and returns the length.
+EXPANDED uint32_t decode_match(lzma2_decoder_state& state, symbol_cursor& at,
+                               uint32_t position_state) {
   lzma_model& model = state.probabilities;
-  if (decode_flag(at.rc, model.rep0_flag[at.lzma_state])) {
-    choose_older_distance(state, at);
-  } else if (!decode_flag(at.rc, model.rep0_long_flag[at.lzma_state][position_state])) {
-    at.lzma_state = after_literal(at.lzma_state) ? LITERAL_THEN_SHORT_REP : MATCH_THEN_REP;
-    return 1;
+  const uint32_t before = at.lzma_state;
+  const bool repeated = decode_flag(at.rc, model.rep_flag[before]);
+  if (!repeated) {
+    at.lzma_state = after_literal(before) ? LITERAL_THEN_MATCH : MATCH_THEN_MATCH;
+  } else {
+    if (decode_flag(at.rc, model.rep0_flag[before])) {
+      choose_older_distance(state, at);
+    } else if (!decode_flag(at.rc, model.rep0_long_flag[before][position_state])) {
+      at.lzma_state = after_literal(before) ? LITERAL_THEN_SHORT_REP : MATCH_THEN_REP;
+      return 1;
+    }
+    at.lzma_state = after_literal(before) ? LITERAL_THEN_REP : MATCH_THEN_REP;
   }
-  at.lzma_state = after_literal(at.lzma_state) ? LITERAL_THEN_REP : MATCH_THEN_REP;
-  return lzma_decode_match_length(at.rc, model.rep_length, position_state);
+
+  const uint32_t length = lzma_decode_match_length(
+      at.rc, repeated ? model.rep_length : model.match_length, position_state);
+  if (!repeated) {
+    state.rep3 = state.rep2;
+    state.rep2 = state.rep1;
+    state.rep1 = state.rep0;
+    state.rep0 = decode_distance(at.rc, model, length);
+  }
+  return length;
 }
 
 EXPANDED bool decode_symbol(lzma2_decoder_state& state, symbol_cursor& at) {
@@ -139,9 +143,7 @@ EXPANDED bool decode_symbol(lzma2_decoder_state& state, symbol_cursor& at) {
     return true;
   }
 
-  uint32_t length = decode_flag(at.rc, model.rep_flag[at.lzma_state])
-                        ? decode_repeated_match(state, at, position_state)
-                        : decode_new_match(state, at, position_state);
+  uint32_t length = decode_match(state, at, position_state);
   const uint32_t distance = state.rep0;
   if (distance >= state.dict_size || !history_holds(at.window, distance)) [[unlikely]] {
     return false;
@@ -161,7 +163,7 @@ void lzma_reset_state(lzma2_decoder_state& state) {
   std::fill_n(reinterpret_cast<probability*>(&state.probabilities), PROBABILITY_COUNT, EVEN_CHANCE);
 }
 
-bool lzma_decode_symbols(lzma2_decoder_state& state) {
+[[gnu::flatten]] bool lzma_decode_symbols(lzma2_decoder_state& state) {
   history_window& window = state.window;
   if (state.pending_len != 0 && window.win_pos < window.win_limit) {
     history_copy_match(window, state.pending_len, state.rep0);

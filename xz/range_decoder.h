@@ -87,20 +87,19 @@ EXPANDED uint32_t path_of(const tree_walk& walk, uint32_t bits) {
 }
 
 // Decodes a number, highest bit first.
-template <uint32_t BITS>
-EXPANDED uint32_t decode_tree(range_decoder& rc, probability* tree) {
+template <loop KIND>
+EXPANDED uint32_t decode_tree(range_decoder& rc, probability* tree, uint32_t bits) {
   tree_walk walk = walk_from_root(tree);
-#pragma GCC unroll 8
-  for (uint32_t i = 0; i < BITS; ++i) descend(rc, walk, 0, [] {});
-  return path_of(walk, BITS);
+  repeat<KIND>(bits, [&](uint32_t) { descend(rc, walk, 0, [] {}); });
+  return path_of(walk, bits);
 }
 
 // Decodes the lowest `bits` bits of `value`, which are 0 so far, lowest bit first.
+template <loop KIND>
 EXPANDED uint32_t decode_reverse_tree(range_decoder& rc, probability* tree, uint32_t bits,
                                       uint32_t value) {
   tree_walk walk = walk_from_root(tree);
-#pragma GCC unroll 5
-  for (uint32_t i = 0; i < bits; ++i) descend(rc, walk, 0, [&] { value += 1U << i; });
+  repeat<KIND>(bits, [&](uint32_t i) { descend(rc, walk, 0, [&] { value += 1U << i; }); });
   return value;
 }
 

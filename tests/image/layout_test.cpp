@@ -29,7 +29,7 @@ TEST_F(Layout, Headers) {
       words({0x016f2818, 0, file_bytes, 0x04030201, 0x45454545}),
       words({image.offset("loader_size_table"), 0x40}),
       words({0x00004550, 0x000201c2, 0, 0, 0, 0x03060090}),
-      words({0x1402010b, code_bytes, data_bytes, 0, 0, 0x1000, data}),
+      words({0x1402010b, code_bytes, data_bytes, 0, image.offset("firmware_entry"), 0x1000, data}),
       words({0, 0x1000, 0x200, 0, 3, 0, 0, data + data_bytes, 0x1000, 0, 10, 0, 0, 0, 0, 0, 6}),
       bytes(6 * 8),
       {'.', 't', 'e', 'x', 't', 0, 0, 0},

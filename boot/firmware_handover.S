@@ -1,0 +1,66 @@
+/*
+ * Where the UEFI road joins the boot-loader road. The stub has reserved the kernel's place, so there
+ * is no RAM to find and nothing to move.
+ */
+#include "boot/road.inc"
+
+#define NO_MACHINE_TYPE         0xffffffff
+
+tree_bytes      .req    r5
+
+        .section .processor.firmware_handover, "ax"
+
+/*
+ * r0 = kernel address, r1 = device tree, r2 = its size. In SVC or HYP mode, with the MMU on or off.
+ * Never returns.
+ */
+routine firmware_handover_entry
+        mov     kernel_address, r0
+        mov     device_tree, r1
+        mov     tree_bytes, r2
+
+        /* The firmware loaded this code through the caches, and some of it runs with them off. */
+        address_of r0, cpu_type_dispatch
+        adr     r1, .Lend
+        bl      cpu_cache_writeback_range
+
+        mrs     r0, cpsr
+        msr     spsr_cxsf, r0
+        test_for_hyp cpsr, r0
+        beq     1f
+
+        /* Not in HYP mode: the firmware's mapping serves, if there is one. */
+        read_sysreg r0, SCTLR
+        tst     r0, #SCTLR_M
+        orreq   kernel_address, kernel_address, #caches_not_on_flag
+        b       3f
+
+1:      read_sysreg r0, HSCTLR
+        tst     r0, #SCTLR_M
+        beq     2f
+
+        /* In HYP mode with a mapping: stay, and leave through our own vectors, which are ARM code. */
+        bic     r0, r0, #SCTLR_TE
+        write_sysreg HSCTLR, r0
+        address_of r0, kernel_entry_hyp_vectors
+        write_sysreg HVBAR, r0
+        armv7   isb
+        b       3f
+
+        /* In HYP mode without one: our flat map needs SVC mode, so go on as from a boot loader. */
+2:      bl      hyp_stub_setup
+        bl      enter_svc_mode
+        mov     r0, #CPU_MODE_HYP
+        msr     spsr_cxsf, r0
+        orr     kernel_address, kernel_address, #caches_not_on_flag
+
+        /* The kernel reads the tree with the caches off. */
+3:      mov     r0, device_tree
+        add     r1, device_tree, tree_bytes
+        bl      cpu_cache_writeback_range
+
+        take_stack r0
+        mov     machine_type, #NO_MACHINE_TYPE
+        b       fixup_and_decompress
+.Lend:
+end_routine firmware_handover_entry

@@ -1,0 +1,90 @@
+#include "efi/last_stage.h"
+
+#include "boot/firmware_handover.h"
+#include "efi/console.h"
+#include "efi/cpu_state.h"
+#include "efi/exit_boot_services.h"
+#include "efi/firmware.h"
+#include "efi/kernel_tree.h"
+#include "efi/option_flags.h"
+#include "efi/pages.h"
+#include "efi/runtime_map.h"
+#include "efi/tree_source.h"
+
+namespace efi {
+namespace {
+
+struct exit_context {
+  memory_map_record* map;
+  runtime_map_buffer runtime_map;  // not used with opt_novamap
+  uint32_t runtime_count;
+  void* tree;
+};
+
+EFI_STATUS update_tree_with_final_map(memory_map_record& map, void* untyped_context) {
+  auto& context = *static_cast<exit_context*>(untyped_context);
+  context.map = &map;
+  const bool updated =
+      assign_runtime_virtual_addresses(map, context.runtime_map, context.runtime_count) &&
+      describe_memory_map(context.tree, map);
+  return updated ? EFI_SUCCESS : EFI_LOAD_ERROR;
+}
+
+// True once boot services are gone.
+bool exit_with_tree_from(const tree_source& source, EFI_HANDLE image_handle,
+                         const char* command_line, exit_context& context) {
+  log_message(LOG_INFO "Exiting boot services...\n");
+  uint32_t buffer = 0;
+  if (allocate_pages_below(DEVICE_TREE_BUFFER_BYTES, buffer, NO_ADDRESS_LIMIT) != EFI_SUCCESS) {
+    log_message(LOG_ERROR "ERROR: Unable to allocate memory for new device tree.\n");
+    return false;
+  }
+  context.tree = pointer_to(buffer);
+
+  if (!build_kernel_tree(context.tree, source.tree, source.size, command_line)) {
+    log_message(LOG_ERROR "ERROR: Unable to construct new device tree.\n");
+  } else if (exit_boot_services_with_map(image_handle, &context, update_tree_with_final_map) !=
+             EFI_SUCCESS) {
+    log_message(LOG_ERROR "ERROR: Exit boot services failed.\n");
+  } else {
+    return true;
+  }
+  release_pages(DEVICE_TREE_BUFFER_BYTES, buffer);
+  return false;
+}
+
+[[noreturn]] void hand_over(uint32_t kernel_address, const exit_context& context) {
+  if (!opt_novamap) install_runtime_map(*context.map, context.runtime_map, context.runtime_count);
+  record_cpu_state_at_exit();
+  firmware_handover_entry(kernel_address, context.tree, tree_bytes(context.tree));
+}
+
+EFI_STATUS give_up(EFI_STATUS status) {
+  log_message(LOG_ERROR "ERROR: Failed to update FDT and exit boot services\n");
+  return status;
+}
+
+}  // namespace
+
+EFI_STATUS build_tree_and_exit_firmware(EFI_HANDLE image_handle,
+                                        const EFI_LOADED_IMAGE_PROTOCOL& image,
+                                        uint32_t kernel_address, const char* command_line) {
+  exit_context context = {};
+  const EFI_STATUS status =
+      opt_novamap ? EFI_SUCCESS : alloc_runtime_map_buffer(context.runtime_map);
+  if (status != EFI_SUCCESS) {
+    log_message(LOG_ERROR "ERROR: Unable to retrieve UEFI memory map.\n");
+    return give_up(status);
+  }
+
+  tree_source source = {};
+  if (choose_tree_source(image, command_line, source)) {
+    if (exit_with_tree_from(source, image_handle, command_line, context))
+      hand_over(kernel_address, context);
+    release_tree_source(source);
+  }
+  if (!opt_novamap) boot_services().FreePool(context.runtime_map.descriptors);
+  return give_up(EFI_LOAD_ERROR);
+}
+
+}  // namespace efi

@@ -1,0 +1,21 @@
+// The load options: UTF-16 text from outside, of any length and not necessarily terminated.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+namespace efi {
+
+using utf16_span = std::span<const char16_t>;
+
+// An odd last byte is left out, and null options are empty whatever their size says.
+inline utf16_span load_option_units(const void* options, uint32_t bytes) {
+  if (options == nullptr) return {};
+  return {static_cast<const char16_t*>(options), bytes / sizeof(char16_t)};
+}
+
+// The place to adjust the options of a firmware that garbles them, before they are searched for
+// file names. None needs it.
+inline void load_options_hook(const void** /*options*/, uint32_t* /*bytes*/) {}
+
+}  // namespace efi

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "efi/uefi/base.h"
+
+constexpr uint64_t EFI_FILE_MODE_READ = 1;
+
+struct EFI_FILE_PROTOCOL {
+  uint64_t Revision;
+  EFI_STATUS(*Open)
+  (EFI_FILE_PROTOCOL* This, EFI_FILE_PROTOCOL** NewHandle, const char16_t* FileName,
+   uint64_t OpenMode, uint64_t Attributes);
+  EFI_STATUS (*Close)(EFI_FILE_PROTOCOL* This);
+  unused_slot Delete;
+  EFI_STATUS (*Read)(EFI_FILE_PROTOCOL* This, UINTN* BufferSize, void* Buffer);
+  unused_slot Write, GetPosition, SetPosition;
+  EFI_STATUS(*GetInfo)
+  (EFI_FILE_PROTOCOL* This, const EFI_GUID* InformationType, UINTN* BufferSize, void* Buffer);
+};
+static_assert(offsetof(EFI_FILE_PROTOCOL, Read) == 8 + 3 * SLOT);
+static_assert(offsetof(EFI_FILE_PROTOCOL, GetInfo) == 8 + 7 * SLOT);
+
+constexpr EFI_GUID EFI_FILE_INFO_ID = {
+    0x09576e92, 0x6d3f, 0x11d2, {0x8e, 0x39, 0x00, 0xa0, 0xc9, 0x69, 0x72, 0x3b}};
+
+// The file's name follows.
+struct EFI_FILE_INFO {
+  uint64_t Size;
+  uint64_t FileSize;
+  uint64_t PhysicalSize;
+  uint8_t CreateTime[16];
+  uint8_t LastAccessTime[16];
+  uint8_t ModificationTime[16];
+  uint64_t Attribute;
+};
+static_assert(sizeof(EFI_FILE_INFO) == 80);
+
+constexpr EFI_GUID EFI_SIMPLE_FILE_SYSTEM_PROTOCOL_GUID = {
+    0x964e5b22, 0x6459, 0x11d2, {0x8e, 0x39, 0x00, 0xa0, 0xc9, 0x69, 0x72, 0x3b}};
+
+struct EFI_SIMPLE_FILE_SYSTEM_PROTOCOL {
+  uint64_t Revision;
+  EFI_STATUS (*OpenVolume)(EFI_SIMPLE_FILE_SYSTEM_PROTOCOL* This, EFI_FILE_PROTOCOL** Root);
+};
+static_assert(offsetof(EFI_SIMPLE_FILE_SYSTEM_PROTOCOL, OpenVolume) == 8);
