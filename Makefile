@@ -10,7 +10,11 @@ run: build-arm
 test: build-arm build-host
 	@ctest --preset host --parallel "$$(nproc)"
 
-# The variables come through the environment, so that the shell leaves any file name alone.
+# Neither make nor the shell is to read anything into a file's name.
+override KERNEL := $(value KERNEL)
+override IMAGE := $(value IMAGE)
+export KERNEL IMAGE
+
 image: build-arm
 	@build/arm/wrap-kernel "$$KERNEL" "$$IMAGE" "$$SIZE_TABLE_VALUE"
 

@@ -131,7 +131,7 @@ end_routine v5tej_writeback
 
 read_bytes      .req    r3
 
-/* Pushes the dirty lines out by reading twice the cache's size of the image itself. */
+/* Pushes the dirty lines out by reading, from this routine on, twice as much as the cache holds. */
 routine v4_read_evict_writeback
 .Lread_evict:
         return_if_caches_not_on

@@ -7,6 +7,7 @@
 #define ANGEL_CALL              0x123456
 #define RAM_BASE_GUESS_MASK     0xf8000000      /* 128 MiB */
 
+ram_base_guess  .req    r0
 entry_cpsr      .req    r9
 
         .section .start.entry, "ax"
@@ -17,7 +18,7 @@ entry_cpsr      .req    r9
  */
 routine boot_entry
         mrs     entry_cpsr, cpsr
-        bl      hyp_stub_setup                  /* first, for it changes r7 */
+        bl      hyp_stub_setup                  /* first, for it changes r4 and r7 */
         mov     machine_type, r1
         mov     device_tree, r2
 
@@ -31,7 +32,7 @@ routine boot_entry
         take_stack r0
 
         bl      bind_stack_guard
-        and     r0, pc, #RAM_BASE_GUESS_MASK
+        and     ram_base_guess, pc, #RAM_BASE_GUESS_MASK
         mov     r1, device_tree
         bl      ram_base_from_devicetree
         add     kernel_address, r0, #KERNEL_ENTRY_OFFSET

@@ -42,17 +42,18 @@ routine firmware_handover_entry
         /* In HYP mode with a mapping: stay, and leave through our own vectors, which are ARM code. */
         bic     r0, r0, #SCTLR_TE
         write_sysreg HSCTLR, r0
-        address_of r0, kernel_entry_hyp_vectors
+        address_of r0, kernel_entry_hyp_vectors /* firmware loads at a page boundary */
         write_sysreg HVBAR, r0
         armv7   isb
         b       3f
 
         /* In HYP mode without one: our flat map needs SVC mode, so go on as from a boot loader. */
-2:      bl      hyp_stub_setup
+2:      orr     r2, kernel_address, #caches_not_on_flag
+        bl      hyp_stub_setup                  /* changes r4 */
+        mov     kernel_address, r2
         bl      enter_svc_mode
         mov     r0, #CPU_MODE_HYP
         msr     spsr_cxsf, r0
-        orr     kernel_address, kernel_address, #caches_not_on_flag
 
         /* The kernel reads the tree with the caches off. */
 3:      mov     r0, device_tree

@@ -19,13 +19,13 @@
 
 /*
  * In HYP mode, installs the stub and switches every trap off. In any other mode, does nothing.
- * Changes r7. Uses no stack.
+ * Changes r4 and r7. Uses no stack.
  */
 routine hyp_stub_setup
         test_for_hyp cpsr, r7
         return  if=ne
 
-        address_of r7, hyp_stub_vector_table
+        address_of_vectors r7, hyp_stub_vector_table, r4
         write_sysreg HVBAR, r7
         mov     r7, #0
         write_sysreg HCR, r7

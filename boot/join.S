@@ -1,6 +1,7 @@
 /*
  * Where the two roads meet: makes the image fit for compiled code, unpacks the kernel and enters it.
  */
+#include "boot/hyp_vectors.inc"
 #include "boot/road.inc"
 
 load_offset     .req    r0
@@ -54,7 +55,7 @@ routine fixup_and_decompress
         bne     jump_to_kernel
 
         /* In HYP mode the first call already ends in the kernel; from SVC mode the HVC does. */
-        address_of r0, kernel_entry_hyp_vectors
+        address_of_vectors r0, kernel_entry_hyp_vectors, r1
         bl      hyp_stub_set_vector_base
         armv7   hvc 0
         b       .

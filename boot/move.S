@@ -1,6 +1,7 @@
 /*
  * The second stretch of the boot-loader road: gets the image out of the kernel's way.
  */
+#include "boot/hyp_vectors.inc"
 #include "boot/road.inc"
 
 #define MOVE_BLOCK_BYTES        32
@@ -41,7 +42,7 @@ routine layout_and_overlap_check
         /* The hypervisor stub moves too, and must be told while it can still answer. */
         test_for_hyp spsr, r0
         bne     1f
-        address_of r0, hyp_stub_vector_table
+        address_of_vectors r0, hyp_stub_vector_table, r1
         sub     r0, r0, source
         add     r0, r0, destination
         bl      hyp_stub_set_vector_base

@@ -56,7 +56,6 @@ EFI_STATUS configure_display_mode(display_info_record& record, const EFI_GUID& p
   return status;
 }
 
-// The one place that decides where the record lives.
 display_info_record* config_table_alloc_thunk() {
   return create_display_info_table();
 }

@@ -17,7 +17,7 @@ constexpr EFI_GUID tpm_log_table_guid = {
 // The log begins directly behind `version`, so the record's padding ends up behind the log.
 struct tpm_log_table {
   uint32_t size;
-  uint32_t final_events_seen_bytes;  // these are in the log too; the kernel skips them
+  uint32_t final_events_seen_bytes;  // of the final-events table, when the log was copied
   uint8_t version;
 };
 constexpr size_t LOG_OFFSET = offsetof(tpm_log_table, version) + 1;

@@ -25,7 +25,7 @@ EFI_STATUS exit_boot_services_with_map(EFI_HANDLE image_handle, void* context,
   if (status != EFI_INVALID_PARAMETER) return status;
 
   // One of the firmware's events has changed the map. The attempt has stopped those events, so a
-  // second one will do; but from here on only GetMemoryMap may be called.
+  // second one will do; but only GetMemoryMap may be called in between.
   status = refresh_memory_map(*map);
   if (status == EFI_SUCCESS) status = callback(*map, context);
   if (status == EFI_SUCCESS) status = boot_services().ExitBootServices(image_handle, map->map_key);

@@ -35,14 +35,14 @@ struct initrd_table {
 };
 static_assert(sizeof(initrd_table) == 8);
 
-// EFI_NOT_FOUND leaves the initrd to the command line.
-EFI_STATUS load_from_provider(uint32_t limit, initrd_table& initrd) {
+// EFI_NOT_FOUND leaves the initrd to the command line. The provider may fill less than the `room`
+// that it asks for.
+EFI_STATUS load_from_provider(uint32_t limit, initrd_table& initrd, uint32_t& room) {
   const EFI_DEVICE_PATH_PROTOCOL* path = &PROVIDER_PATH.vendor.Header;
   EFI_LOAD_FILE2_PROTOCOL* provider = nullptr;
   EFI_STATUS status = protocol_on_path(path, EFI_LOAD_FILE2_PROTOCOL_GUID, provider);
   if (status != EFI_SUCCESS) return status;
 
-  uint32_t room = 0;
   if (provider->LoadFile(provider, path, false, &room, nullptr) != EFI_BUFFER_TOO_SMALL)
     return EFI_LOAD_ERROR;
   status = allocate_pages_below(room, initrd.base, limit);
@@ -64,14 +64,14 @@ EFI_STATUS load_from_provider(uint32_t limit, initrd_table& initrd) {
 }
 
 // Releases the initrd if the kernel cannot be told of it.
-EFI_STATUS publish(const initrd_table& initrd) {
+EFI_STATUS publish(const initrd_table& initrd, uint32_t room) {
   initrd_table* table = nullptr;
   EFI_STATUS status = allocate_pool(EfiLoaderData, sizeof *table, table);
   if (status == EFI_SUCCESS) {
     *table = initrd;
     status = install_table_or_free(ZERAK_EFI_INITRD_MEDIA_GUID, table);
   }
-  if (status != EFI_SUCCESS) release_pages(initrd.size, initrd.base);
+  if (status != EFI_SUCCESS) release_pages(room, initrd.base);
   return status;
 }
 
@@ -87,14 +87,16 @@ EFI_STATUS obtain_initrd(const EFI_LOADED_IMAGE_PROTOCOL& image, uint32_t soft_l
   if (opt_noinitrd) return EFI_SUCCESS;
 
   initrd_table initrd = {};
-  EFI_STATUS status = load_from_provider(hard_limit, initrd);
+  uint32_t room = 0;
+  EFI_STATUS status = load_from_provider(hard_limit, initrd, room);
   if (status == EFI_NOT_FOUND) {
     status = load_files_named_by_option(image, u"initrd=", soft_limit, hard_limit, &initrd.base,
                                         &initrd.size);
+    room = initrd.size;
     if (status == EFI_NOT_READY || status == EFI_UNSUPPORTED) return EFI_SUCCESS;
     if (status == EFI_SUCCESS) log_message(LOG_INFO "Loaded initrd from command line option\n");
   }
-  if (status == EFI_SUCCESS) status = publish(initrd);
+  if (status == EFI_SUCCESS) status = publish(initrd, room);
   if (status != EFI_SUCCESS) log_message(LOG_ERROR "ERROR: Failed to load initrd: 0x%lx\n", status);
   return status;
 }

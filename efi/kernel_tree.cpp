@@ -6,6 +6,7 @@
 #include "efi/console.h"
 #include "efi/firmware.h"
 #include "lib/byte_order.h"
+#include "lib/tree_check.h"
 
 namespace efi {
 namespace {
@@ -50,7 +51,9 @@ bool copy_source(void* tree, const void* source, uint32_t source_bytes) {
     log_message(LOG_ERROR "ERROR: Truncated device tree! foo!\n");
     return false;
   }
-  return fdt_open_into(source, tree, DEVICE_TREE_BUFFER_BYTES) == 0;
+  // fdt_open_into would take the error for an unterminated reservation map as that map's size.
+  return fdt_num_mem_rsv(source) >= 0 && has_no_negative_lengths(source) &&
+         fdt_open_into(source, tree, DEVICE_TREE_BUFFER_BYTES) == 0;
 }
 
 bool create_empty(void* tree) {

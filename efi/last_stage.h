@@ -5,7 +5,8 @@
 
 namespace efi {
 
-// Returns only if it fails, with what it allocated released.
+// Returns only if it fails. It has then released what it allocated, but for the table with the
+// memory map if the firmware refused the exit.
 [[nodiscard]] EFI_STATUS build_tree_and_exit_firmware(EFI_HANDLE image_handle,
                                                       const EFI_LOADED_IMAGE_PROTOCOL& image,
                                                       uint32_t kernel_address,

@@ -14,8 +14,7 @@ inline utf16_span load_option_units(const void* options, uint32_t bytes) {
   return {static_cast<const char16_t*>(options), bytes / sizeof(char16_t)};
 }
 
-// The place to adjust the options of a firmware that garbles them, before they are searched for
-// file names. None needs it.
+// May replace the options before they are searched for file names. This one leaves them alone.
 inline void load_options_hook(const void** /*options*/, uint32_t* /*bytes*/) {}
 
 }  // namespace efi

@@ -12,7 +12,7 @@ constexpr uint32_t page_count(uint32_t size) {
   return static_cast<uint32_t>((uint64_t{size} + EFI_PAGE_SIZE - 1) / EFI_PAGE_SIZE);
 }
 
-// `max_address` is the highest byte that the pages may take.
+// `max_address` is the highest byte that the pages may take, and at least the first page's last.
 [[nodiscard]] EFI_STATUS allocate_pages_below(uint32_t size, uint32_t& address,
                                               uint32_t max_address);
 

@@ -14,12 +14,6 @@ constexpr uint32_t CLASS_CODE = 0x0a;
 constexpr uint16_t VGA_CONTROLLER = 0x0300;
 constexpr uint16_t PCI_BRIDGE = 0x0604;
 
-EFI_PCI_IO_PROTOCOL* device_of(EFI_HANDLE handle) {
-  EFI_PCI_IO_PROTOCOL* device = nullptr;
-  return handle_protocol(handle, EFI_PCI_IO_PROTOCOL_GUID, device) == EFI_SUCCESS ? device
-                                                                                  : nullptr;
-}
-
 bool read_register(EFI_PCI_IO_PROTOCOL* device, uint32_t offset, uint16_t& value) {
   return device->Pci.Read(device, EfiPciIoWidthUint16, offset, 1, &value) == EFI_SUCCESS;
 }
@@ -34,16 +28,20 @@ bool is_behind_a_bridge(EFI_PCI_IO_PROTOCOL* device) {
 
 // A display keeps its driver, so that the frame buffer stays in use.
 void disconnect_driver(EFI_HANDLE handle) {
-  EFI_PCI_IO_PROTOCOL* device = device_of(handle);
+  EFI_PCI_IO_PROTOCOL* device = nullptr;
+  if (handle_protocol(handle, EFI_PCI_IO_PROTOCOL_GUID, device) != EFI_SUCCESS) return;
+
   uint16_t class_code = 0;
-  if (device != nullptr && is_behind_a_bridge(device) &&
-      read_register(device, CLASS_CODE, class_code) && class_code != VGA_CONTROLLER) {
+  if (is_behind_a_bridge(device) && read_register(device, CLASS_CODE, class_code) &&
+      class_code != VGA_CONTROLLER) {
     boot_services().DisconnectController(handle, nullptr, nullptr);
   }
 }
 
 void stop_bridge(EFI_HANDLE handle) {
-  EFI_PCI_IO_PROTOCOL* device = device_of(handle);
+  EFI_PCI_IO_PROTOCOL* device = nullptr;
+  if (handle_protocol(handle, EFI_PCI_IO_PROTOCOL_GUID, device) != EFI_SUCCESS) return;
+
   uint16_t class_code = 0;
   if (device == nullptr || !read_register(device, CLASS_CODE, class_code) ||
       class_code != PCI_BRIDGE)

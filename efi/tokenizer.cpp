@@ -35,13 +35,10 @@ const char* next_item(const char* item) {
   return *item == ',' ? item + 1 : item;
 }
 
-bool item_is(const char* item, const char* word) {
-  return skip_prefix(item, word) && at_item_end(item);
-}
-
 bool option_list_contains(const char* list, const char* word) {
   for (; *list != '\0'; list = next_item(list)) {
-    if (item_is(list, word)) return true;
+    const char* rest = list;
+    if (skip_prefix(rest, word) && at_item_end(rest)) return true;
   }
   return false;
 }

@@ -16,8 +16,6 @@ inline bool at_item_end(const char* text) {
 // The start of the item behind the one at `item`, or the list's end.
 const char* next_item(const char* item);
 
-bool item_is(const char* item, const char* word);
-
 bool option_list_contains(const char* list, const char* word);
 
 }  // namespace efi

@@ -16,7 +16,7 @@
 #define KERNEL_ENTRY_OFFSET 0x8000
 #define TRANSLATION_TABLE_BYTES 0x4000
 
-// The area that is reserved for both under UEFI, from this offset above the kernel's base.
+// Under UEFI, one area holds the table and the kernel. It begins this far above the kernel's base.
 #define KERNEL_RESERVE_OFFSET 0x3000
 #define KERNEL_RESERVE_BYTES 0x2000000
 #define KERNEL_MAX_BYTES (KERNEL_RESERVE_OFFSET + KERNEL_RESERVE_BYTES - KERNEL_ENTRY_OFFSET)

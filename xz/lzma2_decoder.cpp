@@ -111,7 +111,8 @@ result decode_lzma_data(lzma2_decoder_state& state, decode_io& io) {
 
 result copy_stored_data(lzma2_decoder_state& state, decode_io& io) {
   history_window& window = state.window;
-  const uint32_t count = std::min({window_room(state, io), state.packed_left, input_left(io)});
+  const uint32_t count =
+      std::min(window_room(state, io), std::min(state.packed_left, input_left(io)));
   memmove(window.win_buf + window.win_pos, io.input + io.input_pos, count);
   window.win_pos += count;
   io.input_pos += count;

@@ -26,8 +26,8 @@ bool decode_from(lzma2_decoder_state& state, const uint8_t* bytes, uint32_t limi
 // Decodes from the held bytes, topped up with input that is not consumed until it has been used.
 bool decode_held_bytes(lzma2_decoder_state& state, decode_io& io) {
   const uint32_t held = state.hold_size;
-  const uint32_t total =
-      held + std::min({HOLD_FILL_MAX - held, state.packed_left - held, input_left(io)});
+  const uint32_t wanted = std::min(HOLD_FILL_MAX, state.packed_left);
+  const uint32_t total = held + std::min(wanted - held, input_left(io));
   memcpy(state.hold_buf + held, io.input + io.input_pos, total - held);
 
   const bool chunk_complete = total == state.packed_left;

@@ -31,5 +31,4 @@
 // Fields of the feature registers
 #define ID_MMFR0_VMSA 0x0000000f
 #define ID_MMFR1_WHOLE_CACHE_OPERATIONS 0x000f0000
-#define ID_PFR1_GENERIC_TIMER 0x000f0000
 #define ID_PFR1_GIC 0xf0000000

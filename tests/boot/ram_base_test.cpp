@@ -96,4 +96,12 @@ TEST(RamBase, GuessesWithoutAUsableTree) {
   EXPECT_EQ(boot::ram_base_from_devicetree(GUESS, only_magic.data()), GUESS);
 }
 
+TEST(RamBase, ComesBackFromAnyDamagedTree) {
+  for (const bytes& tree :
+       damaged_copies(make_tree(cell_counts(1, 1) + memory(cells({0x40000000, 0x1000}))))) {
+    const uint32_t base = boot::ram_base_from_devicetree(GUESS, tree.data());
+    EXPECT_TRUE(base == GUESS || base % 0x200000 == 0);
+  }
+}
+
 }  // namespace

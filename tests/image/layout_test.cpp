@@ -5,12 +5,6 @@
 
 namespace {
 
-bytes words(std::initializer_list<uint32_t> values) {
-  bytes result;
-  for (const uint32_t value : values) result = join({result, le(value)});
-  return result;
-}
-
 class Layout : public testing::Test {
  protected:
   const boot_image image = wrap(test_kernel(noise(5001)));

@@ -25,7 +25,7 @@ class MakeImage : public testing::Test {
   }
 
   const scratch_folder folder;
-  const path kernel = folder / "the kernel's file";
+  const path kernel = folder / "the kernel's $file";
   const path image = folder / "new folder/the image";
 };
 

@@ -132,6 +132,14 @@ TEST_F(Road, TakesTheHypStubAlongWhenItMoves) {
   EXPECT_EQ(cpu.cpsr() & 0x1f, HYP_MODE);
 }
 
+TEST_F(Road, FindsAlignedHypVectorsAtAnyLoadAddress) {
+  for (uint32_t offset = 0; offset < 32; offset += 4) {
+    road booting(image, KERNEL - 0x2000 + offset, HYP_MODE);
+    booting.boot();
+    EXPECT_EQ(booting.cpu.cpsr() & 0x1f, HYP_MODE);
+  }
+}
+
 TEST_F(Road, HaltsOnADamagedPayloadWithoutWritingPastTheRoom) {
   const uint32_t room = static_cast<uint32_t>(image.kernel.size()) - 9;
   const struct {

@@ -12,6 +12,7 @@
 #define REASON_FINISHED         0x20026
 
 #define MIDR_ARCHITECTURE       0x000f0000      /* all ones: the feature registers exist */
+#define ID_PFR1_GENERIC_TIMER   0x000f0000
 
 entry_r0        .req    r4
 entry_r1        .req    r5

@@ -71,7 +71,7 @@ TEST_P(Virt, BootsFromAnyAddress) {
   const uint32_t tree = VIRT_RAM + 200 * MIB;
 
   for (const uint32_t load_address :
-       {kernel - 8 * MIB, kernel - MIB, kernel - 0x9020, kernel, kernel + 0x1020,
+       {kernel - 8 * MIB + 4, kernel - MIB, kernel - 0x9014, kernel, kernel + 0x1008,
         kernel_end - 0x1200, kernel_end - 0x1100, kernel + 400 * MIB}) {
     machine board(GetParam().options, "cortex-a15");
     board.write(tree, tree_with_ram(ram_base, 128 * MIB));

@@ -1,10 +1,16 @@
 #include "tests/support/bytes.h"
 
 #include <random>
+#include <sstream>
 #include <stdexcept>
 
 bytes bytes_of(std::string_view text) {
   return {text.begin(), text.end()};
+}
+
+bytes bytes_at(const void* memory, size_t size) {
+  const auto* first = static_cast<const uint8_t*>(memory);
+  return {first, first + size};
 }
 
 bytes join(std::initializer_list<bytes> parts) {
@@ -16,6 +22,18 @@ bytes join(std::initializer_list<bytes> parts) {
 bytes slice(const bytes& whole, size_t offset, size_t size) {
   if (offset + size > whole.size()) throw std::out_of_range("slice");
   return {whole.data() + offset, whole.data() + offset + size};
+}
+
+bytes words(std::initializer_list<uint32_t> values) {
+  bytes result;
+  for (const uint32_t value : values) result = join({result, le(value)});
+  return result;
+}
+
+std::string hex(uint64_t value) {
+  std::ostringstream text;
+  text << std::hex << value;
+  return text.str();
 }
 
 uint32_t reference_crc32(const bytes& data) {

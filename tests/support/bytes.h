@@ -4,12 +4,14 @@
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
+#include <string>
 #include <string_view>
 #include <vector>
 
 using bytes = std::vector<uint8_t>;
 
 bytes bytes_of(std::string_view text);
+bytes bytes_at(const void* memory, size_t size);
 bytes join(std::initializer_list<bytes> parts);
 bytes slice(const bytes& whole, size_t offset, size_t size);
 
@@ -21,12 +23,16 @@ bytes le(number value) {
   return result;
 }
 
+bytes words(std::initializer_list<uint32_t> values);
+
 template <typename number = uint32_t>
 number number_at(const bytes& data, size_t offset) {
   number value;
   std::memcpy(&value, slice(data, offset, sizeof value).data(), sizeof value);
   return value;
 }
+
+std::string hex(uint64_t value);
 
 // Computed bit by bit, independently of the product's.
 uint32_t reference_crc32(const bytes& data);

@@ -54,6 +54,19 @@ bytes tree_with_ram(uint32_t base, uint32_t size) {
                     {"/memory", "reg", cells({base, size})}});
 }
 
+std::vector<bytes> damaged_copies(const bytes& tree) {
+  const auto near_the_end = static_cast<uint32_t>(tree.size() - 8) & ~7U;
+  std::vector<bytes> copies;
+  for (size_t at = 8; at + 4 <= tree.size(); at += 4) {
+    for (const uint32_t word :
+         {0U, 1U, 2U, 3U, 9U, 16U, near_the_end, 0x7ffffff4U, 0xfffffff0, 0xfffffff4, 0xffffffff}) {
+      copies.push_back(
+          join({slice(tree, 0, at), cells({word}), slice(tree, at + 4, tree.size() - at - 4)}));
+    }
+  }
+  return copies;
+}
+
 std::optional<bytes> property_of(const bytes& tree, const char* node, const char* name) {
   checked(fdt_check_full(tree.data(), tree.size()));
   int length = 0;

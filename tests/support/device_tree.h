@@ -20,6 +20,10 @@ bytes make_tree(const std::vector<tree_property>& properties, int reservations =
 // A tree that describes nothing but one bank of RAM.
 bytes tree_with_ram(uint32_t base, uint32_t size);
 
+// The tree with each of its words in turn replaced by each of a few nasty values. Its magic and its
+// total size are spared, since only they tell where it ends.
+std::vector<bytes> damaged_copies(const bytes& tree);
+
 std::optional<bytes> property_of(const bytes& tree, const char* node, const char* name);
 
 // A big-endian property of one or two cells. Throws if there is none.

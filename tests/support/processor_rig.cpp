@@ -67,12 +67,6 @@ std::string cp15_name(uint32_t instruction) {
 
 }  // namespace
 
-std::string hex(uint32_t value) {
-  std::ostringstream text;
-  text << std::hex << value;
-  return text.str();
-}
-
 processor_rig::processor_rig(const boot_image& image, uint32_t load_address)
     : cp15{{MIDR, 0x410fc075}, {CTR, 0x84448003}, {MMFR0, 5}, {SCTLR, 0x20}},
       image_(image),
@@ -199,7 +193,7 @@ bool processor_rig::plays(uint32_t instruction) const {
 uint32_t processor_rig::play(uint32_t instruction, uint32_t address) {
   if (instruction == HVC_0) {
     trace += "hvc ";
-    const uint32_t vector = cp15[HVBAR] + (in_hyp_ ? 0x08 : 0x14);
+    const uint32_t vector = (cp15[HVBAR] & ~31U) + (in_hyp_ ? 0x08 : 0x14);
     spsr_hyp_ = cpsr();
     elr_hyp_ = address + 4;
     set_cpsr(HYP_MODE | ALL_INTERRUPTS_MASKED);

@@ -26,8 +26,6 @@ constexpr unsigned SP = 13;
 constexpr unsigned LR = 14;
 constexpr unsigned PC = 15;
 
-std::string hex(uint32_t value);
-
 class processor_rig {
  public:
   // An ARMv7 with 64-byte cache lines, in SVC mode, with the image loaded into 4 GiB of RAM.
