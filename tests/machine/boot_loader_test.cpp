@@ -93,14 +93,9 @@ TEST(BootLoader, HandsOnAnR2ThatIsNoTree) {
 }
 
 TEST(BootLoader, BootsTheLargestKernel) {
-  bytes kernel = test_kernel(noise(2 * MIB));  // so that the image outgrows the two cached MiB
-  const bytes filling = code_like(5000);
-  while (kernel.size() < 0x1ffb000) kernel.insert(kernel.end(), filling.begin(), filling.end());
-  kernel.resize(0x1ffb000);
-
   const uint32_t guess = VIRT_RAM + 128 * MIB;
   machine board("virt", "cortex-a15");
-  expect_boot(board, wrap(kernel), guess + 0x8000, 0, guess);
+  expect_boot(board, wrap(largest_kernel()), guess + 0x8000, 0, guess);
 }
 
 }  // namespace

@@ -27,6 +27,14 @@ bytes test_kernel(const bytes& tail) {
   return join({read_file(ARM_BUILD_FOLDER "/test-kernel"), tail});
 }
 
+bytes largest_kernel() {
+  bytes kernel = test_kernel(noise(0x200000));  // so that the image outgrows the two cached MiB
+  const bytes filling = code_like(5000);
+  while (kernel.size() < 0x1ffb000) kernel.insert(kernel.end(), filling.begin(), filling.end());
+  kernel.resize(0x1ffb000);
+  return kernel;
+}
+
 boot_image wrap(const bytes& kernel) {
   const scratch_folder folder;
   output_of(shell_word(WRAP_KERNEL) + " " + shell_word(folder.put("kernel", kernel)) + " " +

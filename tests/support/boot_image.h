@@ -23,6 +23,9 @@ struct boot_image {
 // The test kernel, with `tail` appended.
 bytes test_kernel(const bytes& tail = {});
 
+// The test kernel, filled up to the most that an image can hold.
+bytes largest_kernel();
+
 boot_image wrap(const bytes& kernel);
 
 // The image that the ARM build has made of the bare test kernel.
