@@ -22,10 +22,6 @@
 #define CACHED_V7               (SECTION_TYPE | SECTION_B | SECTION_C)
 #define CACHED_V4               (CACHED_V7 | SECTION_BIT_4)
 
-/* The stretch from the table on that is taken for RAM. */
-#define WINDOW_ALIGNMENT        0x40000
-#define WINDOW_BYTES            0x10000000
-
 #define DACR_ALL_MANAGERS       0xffffffff
 #define DACR_DOMAIN_0_CLIENT    0xfffffffd      /* a manager would ignore "never execute" */
 #define TTBCR_N                 7
@@ -100,10 +96,10 @@ routine build_flat_section_map
         mov     r0, #TRANSLATION_TABLE_BYTES
         rsb     r0, r0, #0
         and     table, table, r0
-        mov     r0, #WINDOW_ALIGNMENT
+        mov     r0, #CACHED_WINDOW_ALIGNMENT
         rsb     r0, r0, #0
         and     window_start, table, r0
-        add     window_end, window_start, #WINDOW_BYTES
+        add     window_end, window_start, #CACHED_WINDOW_BYTES
 
         mov     section, #SECTION_FULL_ACCESS
         mov     r0, table

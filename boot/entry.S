@@ -39,8 +39,10 @@ routine boot_entry
 
         /*
          * The translation table goes below the kernel. If the kernel lies just above this code, the
-         * table could land on the image, so the caches wait until the image has moved.
+         * table could land on the image, so the caches wait until the image has moved. They also
+         * wait if the cached window would wrap: the map would not let a moved image execute.
          */
+        mov     r2, #-CACHED_WINDOW_BYTES
         address_of r1, distance_to_cache_bound
         ldr     r1, [r1]
         .global cache_decision
@@ -49,6 +51,7 @@ cache_decision:
         add     r1, r1, r0
         cmp     r0, kernel_address
         cmplo   kernel_address, r1
+        cmphs   r2, kernel_address
         orrlo   kernel_address, kernel_address, #caches_not_on_flag
         blhs    cpu_cache_enable
         b       layout_and_overlap_check

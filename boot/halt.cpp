@@ -15,7 +15,7 @@ void report_division_by_zero() {
   halt_with_message("Attempting division by 0!");
 }
 
-void report_buffer_overflow() {
+void report_buffer_overflow(uint32_t, uint32_t, uint32_t) {
   halt_with_message("detected buffer overflow");
 }
 

@@ -1,6 +1,8 @@
 // The one way to stop after a failure. It leaves mode, interrupt masks, caches and MMU as they are.
 #pragma once
 
+#include <cstdint>
+
 #include "lib/address_table.h"
 
 namespace boot {
@@ -8,8 +10,8 @@ extern "C" {
 
 VIA_ADDRESS_TABLE [[noreturn]] void halt_with_message(const char* message);
 
-// The link script hands these to libgcc and to libfdt. Neither looks at any arguments.
+// The link script hands these to libgcc and to libfdt. The arguments are ignored.
 [[noreturn]] void report_division_by_zero();
-[[noreturn]] void report_buffer_overflow();
+[[noreturn]] void report_buffer_overflow(uint32_t, uint32_t, uint32_t);
 }
 }  // namespace boot

@@ -21,8 +21,9 @@ EFI_GRAPHICS_OUTPUT_PROTOCOL* choose_display(std::span<EFI_HANDLE> handles,
   for (EFI_HANDLE handle : handles) {
     EFI_GRAPHICS_OUTPUT_PROTOCOL* graphics = nullptr;
     if (handle_protocol(handle, protocol_guid, graphics) != EFI_SUCCESS ||
-        !is_usable(*graphics->Mode->Info))
+        !is_usable(*graphics->Mode->Info)) {
       continue;
+    }
     if (is_console_device(handle)) return graphics;
     if (first == nullptr) first = graphics;
   }
@@ -64,14 +65,16 @@ display_info_record* config_table_alloc_thunk() {
 
 display_info_record* set_up_display() {
   uint32_t handles_bytes = 0;
-  if (size_handle_list(EFI_GRAPHICS_OUTPUT_PROTOCOL_GUID, handles_bytes) != EFI_BUFFER_TOO_SMALL)
+  if (size_handle_list(EFI_GRAPHICS_OUTPUT_PROTOCOL_GUID, handles_bytes) != EFI_BUFFER_TOO_SMALL) {
     return nullptr;
+  }
 
   display_info_record* record = config_table_alloc_thunk();
   if (record == nullptr) return nullptr;
   if (configure_display_mode(*record, EFI_GRAPHICS_OUTPUT_PROTOCOL_GUID, handles_bytes) ==
-      EFI_SUCCESS)
+      EFI_SUCCESS) {
     return record;
+  }
 
   remove_display_info_table(record);
   return nullptr;

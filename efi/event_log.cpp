@@ -21,7 +21,7 @@ struct tpm_log_table {
   uint8_t version;
 };
 constexpr size_t LOG_OFFSET = offsetof(tpm_log_table, version) + 1;
-static_assert(sizeof(tpm_log_table) == 12 && LOG_OFFSET == 9);
+static_assert(sizeof(tpm_log_table) == 3 * sizeof(uint32_t));
 
 struct firmware_log {
   EFI_TCG2_EVENT_LOG_FORMAT version;

@@ -43,8 +43,9 @@ EFI_STATUS load_from_provider(uint32_t limit, initrd_table& initrd, uint32_t& ro
   EFI_STATUS status = protocol_on_path(path, EFI_LOAD_FILE2_PROTOCOL_GUID, provider);
   if (status != EFI_SUCCESS) return status;
 
-  if (provider->LoadFile(provider, path, false, &room, nullptr) != EFI_BUFFER_TOO_SMALL)
+  if (provider->LoadFile(provider, path, false, &room, nullptr) != EFI_BUFFER_TOO_SMALL) {
     return EFI_LOAD_ERROR;
+  }
   status = allocate_pages_below(room, initrd.base, limit);
   if (status != EFI_SUCCESS) return status;
 

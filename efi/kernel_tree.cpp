@@ -92,8 +92,9 @@ bool build_kernel_tree(void* tree, const void* source, uint32_t source_bytes,
       source_bytes != 0 ? copy_source(tree, source, source_bytes) : create_empty(tree);
   if (!opened) return false;
 
-  for (int entries = fdt_num_mem_rsv(tree); entries > 0; --entries)
+  for (int entries = fdt_num_mem_rsv(tree); entries > 0; --entries) {
     fdt_del_mem_rsv(tree, entries - 1);
+  }
   if (!fill_chosen_node(tree, command_line)) return false;
 
   fdt_pack(tree);

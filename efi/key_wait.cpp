@@ -17,10 +17,12 @@ EFI_STATUS wait_for_key_with_timeout(uint32_t timeout_us, EFI_INPUT_KEY& key) {
   const EFI_EVENT events[] = {keyboard->WaitForKey, timer};
   UINTN index = 0;
   status = boot_services().SetTimer(timer, TimerRelative, timeout_us * TIMER_TICKS_PER_US);
-  if (status == EFI_SUCCESS)
+  if (status == EFI_SUCCESS) {
     status = boot_services().WaitForEvent(std::size(events), events, &index);
-  if (status == EFI_SUCCESS)
+  }
+  if (status == EFI_SUCCESS) {
     status = index == 0 ? keyboard->ReadKeyStroke(keyboard, &key) : EFI_TIMEOUT;
+  }
 
   boot_services().CloseEvent(timer);
   return status;

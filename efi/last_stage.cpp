@@ -79,8 +79,9 @@ EFI_STATUS build_tree_and_exit_firmware(EFI_HANDLE image_handle,
 
   tree_source source = {};
   if (choose_tree_source(image, command_line, source)) {
-    if (exit_with_tree_from(source, image_handle, command_line, context))
+    if (exit_with_tree_from(source, image_handle, command_line, context)) {
       hand_over(kernel_address, context);
+    }
     release_tree_source(source);
   }
   if (!opt_novamap) boot_services().FreePool(context.runtime_map.descriptors);

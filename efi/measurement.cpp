@@ -19,12 +19,10 @@ struct measured_event_entry {
   char description[DESCRIPTION_MAX_BYTES];
 };
 
-#define DESCRIPTION(text) sizeof text, text
-
 // By measured_event.
 constexpr measured_event_entry MEASURED_EVENTS[] = {
-    {9, 0x8f3b22ec, DESCRIPTION("Zerak initrd")},
-    {9, 0x8f3b22ed, DESCRIPTION("LOADED_IMAGE::LoadOptions")},
+    {9, 0x8f3b22ec, 13, "Zerak initrd"},
+    {9, 0x8f3b22ed, 26, "LOADED_IMAGE::LoadOptions"},
 };
 
 // The description follows.

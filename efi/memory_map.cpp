@@ -26,8 +26,9 @@ EFI_STATUS fetch_memory_map(memory_map_record*& map, bool install) {
   memory_map_record* record = nullptr;
   status = allocate_pool(install ? EfiACPIReclaimMemory : EfiLoaderData,
                          sizeof *record + sizes.capacity_bytes, record);
-  if (status == EFI_SUCCESS && install)
+  if (status == EFI_SUCCESS && install) {
     status = install_table_or_free(exit_memory_map_table_guid, record);
+  }
   if (status != EFI_SUCCESS) return status;
 
   record->capacity_bytes = sizes.capacity_bytes;

@@ -28,6 +28,10 @@ uint32_t base_of(const char* text) {
   return text[0] == '0' ? OCTAL : DECIMAL;
 }
 
+void continue_range(int32_t* first, uint32_t count) {
+  for (uint32_t i = 1; i < count; ++i) first[i] = first[i - 1] + 1;
+}
+
 }  // namespace
 
 uint64_t parse_unsigned_number(const char* text, const char** end, uint32_t base) {
@@ -86,7 +90,7 @@ const char* parse_int_list(const char* text, uint32_t elements, int32_t* values)
     }
     if (storing) {
       count = std::min(count, elements - next);
-      for (uint32_t i = 1; i < count; ++i) values[next + i] = values[next + i - 1] + 1;
+      continue_range(&element, count);
     }
     next += count;
   }

@@ -64,13 +64,15 @@ void release_pages(uint32_t size, uint32_t address) {
 EFI_STATUS move_image_to_pages(uint32_t* image_address, uint32_t image_size, uint32_t alloc_size,
                                uint32_t preferred_address, uint32_t alignment,
                                uint32_t min_address) {
-  if (image_address == nullptr || image_size == 0 || alloc_size < image_size)
+  if (image_address == nullptr || image_size == 0 || alloc_size < image_size) {
     return EFI_INVALID_PARAMETER;
+  }
 
   uint32_t address = 0;
   EFI_STATUS status = allocate_pages(AllocateAddress, preferred_address, alloc_size, address);
-  if (status != EFI_SUCCESS)
+  if (status != EFI_SUCCESS) {
     status = allocate_lowest_pages(alloc_size, alignment, address, min_address);
+  }
   if (status != EFI_SUCCESS) {
     log_message(LOG_ERROR "ERROR: Failed to allocate usable memory for kernel.\n");
     return status;

@@ -44,8 +44,9 @@ void stop_bridge(EFI_HANDLE handle) {
 
   uint16_t class_code = 0;
   if (device == nullptr || !read_register(device, CLASS_CODE, class_code) ||
-      class_code != PCI_BRIDGE)
+      class_code != PCI_BRIDGE) {
     return;
+  }
 
   uint16_t command = 0;
   if (!read_register(device, COMMAND, command) || (command & BUS_MASTER_ENABLE) == 0) return;
@@ -74,8 +75,9 @@ void stop_pci_bridge_dma() {
     return;
   }
   std::span<EFI_HANDLE> handles;
-  if (fill_handle_list(EFI_PCI_IO_PROTOCOL_GUID, buffer, bytes, handles) != EFI_SUCCESS)
+  if (fill_handle_list(EFI_PCI_IO_PROTOCOL_GUID, buffer, bytes, handles) != EFI_SUCCESS) {
     report_no_handles();
+  }
 
   // The drivers go first, as they may need DMA to stop their devices.
   for (EFI_HANDLE handle : handles) disconnect_driver(handle);

@@ -98,8 +98,9 @@ EFI_STATUS fill_and_install(random_seed_table* table, const seed_sources& source
 }
 
 EFI_STATUS keep_earlier_table(const seed_sources& sources, EFI_STATUS failure) {
-  if (sources.earlier != nullptr)
+  if (sources.earlier != nullptr) {
     log_message(LOG_WARNING "WARNING: Retaining bootloader-supplied seed only");
+  }
   return failure;
 }
 

@@ -5,7 +5,6 @@
 #define HEADERS_BYTES 0x1000  // the code follows
 #define SECTION_ALIGNMENT 0x1000
 #define FILE_ALIGNMENT 0x200
-#define BEFORE_PAYLOAD_MAX_BYTES 0x10000
 
 // What the running image needs above the end of the file, besides its zero-initialised data.
 #define STACK_BYTES 0x1000
@@ -20,6 +19,10 @@
 #define KERNEL_RESERVE_OFFSET 0x3000
 #define KERNEL_RESERVE_BYTES 0x2000000
 #define KERNEL_MAX_BYTES (KERNEL_RESERVE_OFFSET + KERNEL_RESERVE_BYTES - KERNEL_ENTRY_OFFSET)
+
+// The flat map takes this stretch, from the translation table on, for RAM.
+#define CACHED_WINDOW_ALIGNMENT 0x40000
+#define CACHED_WINDOW_BYTES 0x10000000
 
 // With a kernel address less than this far above the image, the caches wait for the move.
 #define CACHE_HEADROOM_BYTES 0x100000

@@ -81,9 +81,9 @@ struct symbol_cursor {
 };
 
 EXPANDED void decode_literal(lzma2_decoder_state& state, symbol_cursor& at) {
-  const uint32_t position = at.window.win_pos;
-  const uint32_t context = ((position & state.lp_mask) << 8 | at.previous_byte) << state.lc >> 8;
-  probability* coder = state.probabilities.literal[context];
+  // The coder is chosen by the low bits of the position and the top lc bits of the previous byte.
+  const uint32_t context = (at.window.win_pos & state.lp_mask) << LITERAL_BITS | at.previous_byte;
+  probability* coder = state.probabilities.literal[context << state.lc >> LITERAL_BITS];
 
   at.previous_byte =
       after_literal(at.lzma_state)
@@ -106,22 +106,29 @@ EXPANDED void choose_older_distance(lzma2_decoder_state& state, symbol_cursor& a
   state.rep0 = distance;
 }
 
+// Moves one of the last four distances to rep0. True for a short repeat: one byte, and no length.
+EXPANDED bool choose_repeat(lzma2_decoder_state& state, symbol_cursor& at,
+                            uint32_t position_state) {
+  lzma_model& model = state.probabilities;
+  if (!decode_flag(at.rc, model.rep0_flag[at.lzma_state])) {
+    return !decode_flag(at.rc, model.rep0_long_flag[at.lzma_state][position_state]);
+  }
+  choose_older_distance(state, at);
+  return false;
+}
+
 // Leaves the distance in rep0, and returns the length.
 EXPANDED uint32_t decode_match(lzma2_decoder_state& state, symbol_cursor& at,
                                uint32_t position_state) {
   lzma_model& model = state.probabilities;
-  const uint32_t before = at.lzma_state;
-  const bool repeated = decode_flag(at.rc, model.rep_flag[before]);
+  const bool repeated = decode_flag(at.rc, model.rep_flag[at.lzma_state]);
   if (!repeated) {
-    at.lzma_state = after_literal(before) ? LITERAL_THEN_MATCH : MATCH_THEN_MATCH;
+    at.lzma_state = after_literal(at.lzma_state) ? LITERAL_THEN_MATCH : MATCH_THEN_MATCH;
+  } else if (choose_repeat(state, at, position_state)) {
+    at.lzma_state = after_literal(at.lzma_state) ? LITERAL_THEN_SHORT_REP : MATCH_THEN_REP;
+    return 1;
   } else {
-    if (decode_flag(at.rc, model.rep0_flag[before])) {
-      choose_older_distance(state, at);
-    } else if (!decode_flag(at.rc, model.rep0_long_flag[before][position_state])) {
-      at.lzma_state = after_literal(before) ? LITERAL_THEN_SHORT_REP : MATCH_THEN_REP;
-      return 1;
-    }
-    at.lzma_state = after_literal(before) ? LITERAL_THEN_REP : MATCH_THEN_REP;
+    at.lzma_state = after_literal(at.lzma_state) ? LITERAL_THEN_REP : MATCH_THEN_REP;
   }
 
   const uint32_t length = lzma_decode_match_length(

@@ -29,10 +29,12 @@ TEST(Boot, TakesItsStepsInOrder) {
 
   EXPECT_EQ(firmware.handed_over->kernel_address, 0x40008000U);
   EXPECT_EQ(firmware.table(MEMRESERVE_TABLE), bytes(16));
-  for (const char* table : {CPU_STATE_TABLE, MEMRESERVE_TABLE, INITRD_TABLE})
+  for (const char* table : {CPU_STATE_TABLE, MEMRESERVE_TABLE, INITRD_TABLE}) {
     EXPECT_EQ(firmware.table_type(table), 2U);
-  for (const char* table : {MEMORY_MAP_TABLE, DISPLAY_TABLE, EVENT_LOG_TABLE, SEED_TABLE})
+  }
+  for (const char* table : {MEMORY_MAP_TABLE, DISPLAY_TABLE, EVENT_LOG_TABLE, SEED_TABLE}) {
     EXPECT_EQ(firmware.table_type(table), 9U);
+  }
 }
 
 TEST(Boot, IsSilentWhenQuietAndLeavesPciAlone) {

@@ -14,9 +14,8 @@ bytes final_map(const fake_firmware& firmware) {
   const bytes tree = firmware.kernel_tree();
   EXPECT_EQ(number_of(tree, "/chosen", "zerak,uefi-mmap-desc-size"), DESCRIPTOR);
   EXPECT_EQ(number_of(tree, "/chosen", "zerak,uefi-mmap-desc-ver"), 1U);
-  const bytes map =
-      bytes_at(reinterpret_cast<void*>(number_of(tree, "/chosen", "zerak,uefi-mmap-start")),
-               number_of(tree, "/chosen", "zerak,uefi-mmap-size"));
+  bytes map = bytes_at(reinterpret_cast<void*>(number_of(tree, "/chosen", "zerak,uefi-mmap-start")),
+                       number_of(tree, "/chosen", "zerak,uefi-mmap-size"));
   EXPECT_EQ(map.size(), firmware.memory.map().size() * DESCRIPTOR);
   EXPECT_EQ(map, slice(firmware.table(MEMORY_MAP_TABLE).value(), 24, map.size()));
   return map;
@@ -25,8 +24,9 @@ bytes final_map(const fake_firmware& firmware) {
 // Those that are not 0.
 addresses virtual_addresses(const bytes& map) {
   addresses found;
-  for (size_t at = 0; at < map.size(); at += DESCRIPTOR)
+  for (size_t at = 0; at < map.size(); at += DESCRIPTOR) {
     found.push_back(number_at<uint64_t>(map, at + 16));
+  }
   std::erase(found, 0);
   return found;
 }

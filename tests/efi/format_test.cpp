@@ -31,21 +31,23 @@ void expect_as_in_c(const std::string& text, value argument) {
   EXPECT_EQ(format(text, argument), expected) << text;
 }
 
+void expect_integers_as_in_c(const std::string& flags_and_field, char conversion) {
+  const auto text = [&](const char* modifier) {
+    return "<%" + flags_and_field + modifier + conversion + ">";
+  };
+  for (const char* modifier : {"", "h", "hh"}) {
+    for (const int value : {1, 8, -123, 255, 0x12345}) expect_as_in_c(text(modifier), value);
+  }
+  for (const long long value : {LLONG_MIN, LLONG_MAX, -1LL}) expect_as_in_c(text("ll"), value);
+  expect_as_in_c(text(""), INT_MIN);
+  if (!flags_and_field.starts_with('#') || conversion == 'o') expect_as_in_c(text(""), 0);
+}
+
 TEST(Format, IntegersAreAsInC) {
-  for (const char* flags : {"", "-", "0", "+", " ", "#", "-0", "+ 0", "#0", "#-"}) {
+  for (const std::string flags : {"", "-", "0", "+", " ", "#", "-0", "+ 0", "#0", "#-"}) {
     for (const char* field : {"", "1", "12", ".", ".0", ".5", "12.5", "3.12"}) {
       for (const char conversion : std::string("diouxX")) {
-        const auto text = [&](const char* modifier) {
-          return std::string("<%") + flags + field + modifier + conversion + ">";
-        };
-        for (const int value : {1, 8, -123, 255, 0x12345, INT_MIN}) {
-          for (const char* modifier : {"", "h", "hh"}) {
-            if (value != INT_MIN || *modifier == '\0') expect_as_in_c(text(modifier), value);
-          }
-        }
-        for (const long long value : {LLONG_MIN, LLONG_MAX, -1LL})
-          expect_as_in_c(text("ll"), value);
-        if (*flags != '#' || conversion == 'o') expect_as_in_c(text(""), 0);
+        expect_integers_as_in_c(flags + field, conversion);
       }
     }
   }

@@ -19,8 +19,9 @@ TEST(Characters, AreClassedAsInCAndLatin1) {
   const std::pair<size_t, int> upper_half[] = {
       {0x80, 0},    {0x9f, 0},    {0xa0, 0xa0}, {0xbf, 0x10}, {0xc0, 0x01},
       {0xd7, 0x10}, {0xde, 0x01}, {0xdf, 0x02}, {0xf7, 0x10}, {0xff, 0x02}};
-  for (const auto& [character, classes] : upper_half)
+  for (const auto& [character, classes] : upper_half) {
     EXPECT_EQ(character_class_table[character], classes);
+  }
 }
 
 TEST(Numbers, Unsigned) {

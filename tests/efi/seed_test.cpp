@@ -31,8 +31,9 @@ struct seed_firmware : checked<> {
 
   // Whatever happens, no seed byte may be left in freed memory.
   ~seed_firmware() {
-    for (const bytes& block : memory.freed_pool)
+    for (const bytes& block : memory.freed_pool) {
       EXPECT_THAT(slice(block, 4, block.size() - 4), testing::Each(0));
+    }
   }
 
   std::optional<fake_rng> rng;

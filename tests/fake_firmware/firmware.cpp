@@ -102,8 +102,9 @@ fake_firmware& firmware() {
 }
 
 EFI_STATUS deliver(const bytes& data, UINTN* size, void* buffer) {
-  if (std::exchange(*size, static_cast<UINTN>(data.size())) < data.size())
+  if (std::exchange(*size, static_cast<UINTN>(data.size())) < data.size()) {
     return EFI_BUFFER_TOO_SMALL;
+  }
   std::ranges::copy(data, static_cast<uint8_t*>(buffer));
   return EFI_SUCCESS;
 }
@@ -237,25 +238,29 @@ bytes fake_firmware::kernel_tree() const {
 
 std::string fake_firmware::take_messages() {
   std::string text;
-  for (const std::u16string& piece : std::exchange(console, {}))
+  for (const std::u16string& piece : std::exchange(console, {})) {
     text.append(piece.begin(), piece.end());
+  }
   std::erase(text, '\r');
   return text;
 }
 
 std::vector<std::string> fake_firmware::take_allocations() {
-  for (const EFI_CONFIGURATION_TABLE& entry : tables_)
+  for (const EFI_CONFIGURATION_TABLE& entry : tables_) {
     accounted_.insert(efi::address_of(entry.VendorTable));
+  }
   if (const auto initrd = table(INITRD_TABLE)) accounted_.insert(number_at(*initrd, 0));
 
   std::vector<std::string> held;
   for (const auto& [address, size] : memory.pages) {
-    if (accounted_.insert(address).second)
+    if (accounted_.insert(address).second) {
       held.push_back("pages " + hex(address) + "+" + hex(size));
+    }
   }
   for (const auto& [address, block] : memory.pool) {
-    if (accounted_.insert(efi::address_of(address)).second)
+    if (accounted_.insert(efi::address_of(address)).second) {
       held.push_back("pool " + hex(block.size));
+    }
   }
   if (open_objects != 0) held.emplace_back("an open file or event");
   return held;

@@ -120,8 +120,9 @@ std::vector<EFI_MEMORY_DESCRIPTOR> fake_memory::map() const {
   for (const EFI_MEMORY_DESCRIPTOR& range : layout) {
     uint64_t next = range.PhysicalStart;
     const auto add_up_to = [&](uint64_t end, EFI_MEMORY_TYPE type) {
-      if (end > next)
+      if (end > next) {
         result.push_back({type, next, 0, (end - next) / EFI_PAGE_SIZE, range.Attribute});
+      }
       next = end;
     };
     for (const auto& [address, size] : pages) {

@@ -92,6 +92,16 @@ TEST_F(Road, TheCachesWaitOnlyForAKernelJustAbove) {
   }
 }
 
+TEST_F(Road, TheCachesWaitForTheMoveIfTheirWindowIsEmpty) {
+  for (const uint32_t ram : {0xefe00000, 0xf0000000}) {
+    road booting(image, ram + 0x8000);
+    processor_rig& cpu = booting.cpu;
+    cpu.write(TREE, tree_with_ram(ram, 0x1000000));
+    ASSERT_TRUE(cpu.run(cpu.address_of("boot_header"), cpu.address_of("layout_and_overlap_check")));
+    EXPECT_EQ(cpu.reg(4), ram == 0xf0000000 ? 0xf0008001 : 0xefe08000);
+  }
+}
+
 TEST_F(Road, MovesOnlyIfTheKernelOrItsTableWouldHitIt) {
   const uint32_t above = load_with("fixup_and_decompress", kernel_end);
   EXPECT_EQ(road(image, above).boot(), enable + finish);

@@ -112,8 +112,9 @@ uint32_t uefi_board::type_at(uint64_t address) const {
 uint32_t uefi_board::to_physical(uint32_t virtual_address) const {
   for (const memory_region& region : memory_map()) {
     const uint64_t offset = virtual_address - region.virtual_address;
-    if (region.runtime && offset < region.size)
+    if (region.runtime && offset < region.size) {
       return static_cast<uint32_t>(region.physical + offset);
+    }
   }
   throw std::runtime_error("no runtime region is mapped at " + hex(virtual_address));
 }

@@ -63,8 +63,9 @@ TEST_P(Firmware, LeavesTheKernelAllThatItNeeds) {
 TEST_P(Firmware, KeepsPhysicalAddressesWithNovamap) {
   board.boot(test_image(), "efi=novamap quiet");
   EXPECT_THAT(board.console(), testing::Not(HasSubstr("EFI stub")));
-  for (const memory_region& region : runtime_regions())
+  for (const memory_region& region : runtime_regions()) {
     EXPECT_EQ(region.virtual_address, region.physical);
+  }
   EXPECT_TRUE(board.table(MEMRESERVE_TABLE));
 }
 
