@@ -166,6 +166,15 @@ TEST(Initrd, FallsBackToFilesOnlyIfTheProviderIsNotFound) {
   }
 }
 
+TEST(Initrd, ThatCannotBePublishedGivesAllItsRoomBack) {
+  checked<> firmware;
+  fake_initrd_provider provider(noise(9000));
+  firmware.before["AllocatePages"] = [&] { provider.initrd = {1}; };
+  firmware.fail("InstallConfigurationTable");
+  EXPECT_EQ(obtain_initrd(firmware.image, UINT32_MAX, UINT32_MAX), DEVICE_ERROR);
+  EXPECT_THAT(firmware.take_allocations(), IsEmpty());
+}
+
 TEST(Initrd, NoneIsNoFailure) {
   checked<> firmware;
   firmware.set_load_options(u"initrd=a");

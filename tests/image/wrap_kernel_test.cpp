@@ -12,7 +12,7 @@ class MakeImage : public testing::Test {
  protected:
   // Other tests are reading the ARM build, so make is told to take it as it is.
   command_result make_image(const path& from, const std::string& more = "") {
-    return run_command("make -s -o build-arm -C " + shell_word(SOURCE_FOLDER) +
+    return run_command("MAKEFLAGS= make -s -o build-arm -C " + shell_word(SOURCE_FOLDER) +
                        " image KERNEL=" + shell_word(from) + " IMAGE=" + shell_word(image) + more);
   }
 
