@@ -13,14 +13,13 @@ namespace {
 
 // Takes one character off `rest`, and returns how many bytes of UTF-8 it makes.
 uint32_t take_character(utf16_span& rest) {
-  const char16_t unit = rest.front();
-  rest = rest.subspan(1);
+  const char16_t unit = take_unit(rest);
   if (!is_high_surrogate(unit)) return utf8_length(unit);
 
   // Counting nothing for it keeps the formatter from looking for its other half.
   if (rest.empty()) return 0;
   if (!is_low_surrogate(rest.front())) return utf8_length(REPLACEMENT_CHARACTER);
-  rest = rest.subspan(1);
+  take_unit(rest);
   return UTF8_MAX_BYTES;
 }
 

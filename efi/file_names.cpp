@@ -5,12 +5,6 @@
 namespace efi {
 namespace {
 
-char16_t take_unit(utf16_span& rest) {
-  const char16_t unit = rest.front();
-  rest = rest.subspan(1);
-  return unit;
-}
-
 bool skip_past_option(utf16_span& rest, utf16_span option) {
   for (; rest.size() > option.size(); take_unit(rest)) {
     if (memcmp(rest.data(), option.data(), option.size_bytes()) == 0) {

@@ -6,6 +6,8 @@
 
 namespace efi {
 
+constexpr uint8_t PLAIN_PIXEL_BITS = 32;  // of every format but PixelBitMask
+
 bool query_mode(EFI_GRAPHICS_OUTPUT_PROTOCOL& graphics, uint32_t number, mode_information& mode) {
   UINTN size = 0;
   mode_information* in_pool = nullptr;

@@ -7,8 +7,6 @@ namespace efi {
 
 using mode_information = EFI_GRAPHICS_OUTPUT_MODE_INFORMATION;
 
-constexpr uint8_t PLAIN_PIXEL_BITS = 32;  // of every format but PixelBitMask
-
 // Whether the mode has a frame buffer that the kernel can draw into.
 inline bool is_usable(const mode_information& mode) {
   return mode.PixelFormat <= PixelBitMask;

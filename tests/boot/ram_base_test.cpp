@@ -86,7 +86,7 @@ TEST(RamBase, FollowsTheTree) {
 TEST(RamBase, GuessesWithoutAUsableTree) {
   const bytes tree = tree_with_ram(0x40000000, 0x10000000);
   const bytes misaligned = join({bytes(4), tree});
-  const bytes little_endian = join({le(0xd00dfeed), slice(tree, 4, tree.size() - 4)});
+  const bytes little_endian = with_word(tree, 0, 0xd00dfeed);
   const bytes only_magic = join({cells({0xd00dfeed}), bytes(36)});
 
   EXPECT_EQ(boot::ram_base_from_devicetree(GUESS, tree.data()), 0x40000000U);

@@ -8,7 +8,6 @@ using testing::ElementsAre;
 using testing::EndsWith;
 using testing::HasSubstr;
 using testing::IsEmpty;
-using testing::Not;
 
 // A firmware that fails the test, when it goes, on any breach of its rules, and on anything that
 // the stub still holds without having handed over and without the test having asked about it.

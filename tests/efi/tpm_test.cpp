@@ -17,11 +17,6 @@ bytes log_table(const bytes& log, size_t final_events_bytes, uint8_t version) {
        bytes(3)});
 }
 
-bytes with_word(const bytes& data, size_t offset, uint32_t word) {
-  return join(
-      {slice(data, 0, offset), le(word), slice(data, offset + 4, data.size() - offset - 4)});
-}
-
 bytes final_events(uint64_t count, const bytes& events) {
   return join({le(uint64_t{1}), le(count), events});
 }

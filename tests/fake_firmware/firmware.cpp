@@ -154,10 +154,8 @@ uint8_t* fake_firmware::add_pool(const bytes& content) {
   return block;
 }
 
-uint8_t* fake_firmware::add_table(const char* guid, const bytes& content) {
-  uint8_t* block = add_pool(content);
-  install_table(guid_bytes(guid), block);
-  return block;
+void fake_firmware::add_table(const char* guid, const bytes& content) {
+  install_table(guid_bytes(guid), add_pool(content));
 }
 
 void fake_firmware::add_variable(const std::u16string& name, const char* vendor,

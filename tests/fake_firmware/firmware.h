@@ -47,7 +47,7 @@ class fake_firmware {
   void set_raw_load_options(const bytes& options);
   fake_handle& add_handle(const char* guid, void* protocol);
   uint8_t* add_pool(const bytes& content);  // the firmware's own, so never a leak
-  uint8_t* add_table(const char* guid, const bytes& content);
+  void add_table(const char* guid, const bytes& content);
   void add_variable(const std::u16string& name, const char* vendor, const fake_variable& variable);
 
   // Lets the service's next call fail, or the one after `skip` good ones.

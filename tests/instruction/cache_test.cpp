@@ -108,7 +108,7 @@ TEST_P(EveryProcessor, GetsItsOperations) {
   EXPECT_EQ(cpu.stores.size(), has_mmu ? 4096U : 0U);
   if (has_mmu) {
     EXPECT_EQ(cpu.read(0x80004000 + 4 * 0x7ff, 8),
-              join({le(0x7ff00c12), le(expected.entry == 17 ? 0x80000c0e : 0x80000c1e)}));
+              words({0x7ff00c12, expected.entry == 17 ? 0x80000c0e : 0x80000c1e}));
   }
 
   EXPECT_EQ(call("cpu_cache_writeback_range"), expected.writeback);
@@ -180,7 +180,7 @@ TEST_F(Caches, EvictionReadsTwiceTheCache) {
 
 TEST_F(Caches, TheMmuIsSwitchedOnAtTheStartOfACacheLine) {
   const uint32_t line = (cpu.address_of("mmu_switch_on_tail") + 5 * 4 + 31) & ~31U;
-  EXPECT_EQ(cpu.read(line, 12), join({le(0xee010f10), le(0xee110f10), le(0xe04ef020)}));
+  EXPECT_EQ(cpu.read(line, 12), words({0xee010f10, 0xee110f10, 0xe04ef020}));
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ boot_image usual_image() {
 
 void expect_boot(machine& board, const boot_image& image, uint32_t load_address, uint32_t r2,
                  uint32_t ram_base, cpu_mode mode = cpu_mode::svc) {
-  SCOPED_TRACE(testing::Message() << "loaded at " << std::hex << load_address);
+  SCOPED_TRACE("loaded at " + hex(load_address));
   board.write(load_address, image.file);
   board.start_at(load_address, 0xbad, MACHINE_TYPE, r2);
   board.run();

@@ -30,6 +30,11 @@ bytes words(std::initializer_list<uint32_t> values) {
   return result;
 }
 
+bytes with_word(const bytes& data, size_t offset, uint32_t word) {
+  return join(
+      {slice(data, 0, offset), le(word), slice(data, offset + 4, data.size() - offset - 4)});
+}
+
 std::string hex(uint64_t value) {
   std::ostringstream text;
   text << std::hex << value;

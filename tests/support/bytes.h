@@ -24,6 +24,7 @@ bytes le(number value) {
 }
 
 bytes words(std::initializer_list<uint32_t> values);
+bytes with_word(const bytes& data, size_t offset, uint32_t word);
 
 template <typename number = uint32_t>
 number number_at(const bytes& data, size_t offset) {

@@ -60,8 +60,7 @@ std::vector<bytes> damaged_copies(const bytes& tree) {
   for (size_t at = 8; at + 4 <= tree.size(); at += 4) {
     for (const uint32_t word :
          {0U, 1U, 2U, 3U, 9U, 16U, near_the_end, 0x7ffffff4U, 0xfffffff0, 0xfffffff4, 0xffffffff}) {
-      copies.push_back(
-          join({slice(tree, 0, at), cells({word}), slice(tree, at + 4, tree.size() - at - 4)}));
+      copies.push_back(with_word(tree, at, cpu_to_fdt32(word)));
     }
   }
   return copies;
@@ -70,10 +69,9 @@ std::vector<bytes> damaged_copies(const bytes& tree) {
 std::optional<bytes> property_of(const bytes& tree, const char* node, const char* name) {
   checked(fdt_check_full(tree.data(), tree.size()));
   int length = 0;
-  const auto* value = static_cast<const uint8_t*>(
-      fdt_getprop(tree.data(), fdt_path_offset(tree.data(), node), name, &length));
+  const void* value = fdt_getprop(tree.data(), fdt_path_offset(tree.data(), node), name, &length);
   if (value == nullptr) return std::nullopt;
-  return bytes(value, value + length);
+  return bytes_at(value, static_cast<size_t>(length));
 }
 
 uint64_t number_of(const bytes& tree, const char* node, const char* name) {

@@ -49,9 +49,9 @@ bytes machine::read(uint32_t address, size_t size) const {
 
 void machine::start_at(uint32_t entry, uint32_t r0, uint32_t r1, uint32_t r2) {
   const uint32_t loader = ram_base_ + RAM_BYTES - 0x100;
-  write(loader, join({le(0xe28f0000),  // add r0, pc, #0
-                      le(0xe8908007),  // ldm r0, {r0, r1, r2, pc}
-                      le(r0), le(r1), le(r2), le(entry)}));
+  write(loader, words({0xe28f0000,  // add r0, pc, #0
+                       0xe8908007,  // ldm r0, {r0, r1, r2, pc}
+                       r0, r1, r2, entry}));
   add_options("-device loader,cpu-num=0,addr=" + std::to_string(loader));
 }
 
