@@ -10,8 +10,6 @@
 #define MPU_REGION_7_ACCESS     (3 << 14)
 
 /* A first-level descriptor in the short format. */
-#define SECTION_SHIFT           20
-#define SECTION_BYTES           (1 << SECTION_SHIFT)
 #define SECTION_TYPE            (1 << 1)
 #define SECTION_B               (1 << 2)
 #define SECTION_C               (1 << 3)
@@ -87,7 +85,7 @@ window_start    .req    r9
 window_end      .req    r10
 
 /*
- * Maps every MiB to itself. Those in the window, and the two that this code runs in, get
+ * Maps every MiB to itself. Those in the window, and the two that the image's code may lie in, get
  * `attributes`; the others may be devices and stay uncached. A window that would wrap is empty.
  * Returns `table`. Changes r0-r2, r9 and r10.
  */
@@ -108,16 +106,17 @@ routine build_flat_section_map
         orrhs   r2, section, attributes
         orrlo   r2, section, #UNCACHED
         str     r2, [r0], #4
-        adds    section, section, #SECTION_BYTES
+        adds    section, section, #MAP_SECTION_BYTES
         bcc     1b
 
         /* `section` has wrapped to the first one. */
-        mov     r0, pc, lsr #SECTION_SHIFT
-        add     section, section, r0, lsl #SECTION_SHIFT
+        address_of r0, code_start
+        mov     r0, r0, lsr #MAP_SECTION_SHIFT
+        add     section, section, r0, lsl #MAP_SECTION_SHIFT
         orr     r2, section, attributes
         add     r0, table, r0, lsl #2
         str     r2, [r0]
-        adds    r2, r2, #SECTION_BYTES
+        adds    r2, r2, #MAP_SECTION_BYTES
         strcc   r2, [r0, #4]                    /* the last MiB has no next one */
         return
 end_routine build_flat_section_map
@@ -149,7 +148,7 @@ end_routine vmsa_v4_enable
 vmsa_support    .req    r11                     /* 0 on a core with a protection unit */
 
 routine vmsa_v7_enable
-        allow_cp15_barriers r0
+        allow_cp15_barriers r0, SCTLR
         mov     caller, lr
         read_sysreg  r0, ID_MMFR0
         ands    vmsa_support, r0, #ID_MMFR0_VMSA

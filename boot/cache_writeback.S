@@ -90,7 +90,7 @@ routine vmsa_v6_writeback
 end_routine vmsa_v6_writeback
 
 routine vmsa_v7_writeback
-        allow_cp15_barriers r1
+        allow_cp15_barriers r1, SCTLR
         tst     kernel_address, #caches_not_on_flag
         bne     2f
 

@@ -20,6 +20,10 @@
 #define KERNEL_RESERVE_BYTES 0x2000000
 #define KERNEL_MAX_BYTES (KERNEL_RESERVE_OFFSET + KERNEL_RESERVE_BYTES - KERNEL_ENTRY_OFFSET)
 
+// One entry of the flat map.
+#define MAP_SECTION_SHIFT 20
+#define MAP_SECTION_BYTES (1 << MAP_SECTION_SHIFT)
+
 // The flat map takes this stretch, from the translation table on, for RAM.
 #define CACHED_WINDOW_ALIGNMENT 0x40000
 #define CACHED_WINDOW_BYTES 0x10000000

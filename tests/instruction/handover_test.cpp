@@ -25,15 +25,10 @@ class HandOverCase : public testing::Test {
     return cpu.trace;
   }
 
-  // Up to the branch to the join point, which is the entry's last instruction.
+  // From the join point to the end of the assembly code, which the compiled code follows.
   [[nodiscard]] std::string own_code() const {
-    uint32_t last = cpu.address_of("firmware_handover_entry");
-    const auto branch_to_join = [&] {
-      return 0xea000000 | ((cpu.address_of("fixup_and_decompress") - last - 8) / 4 & 0xffffff);
-    };
-    while (cpu.read(last, 4) != le(branch_to_join())) last += 4;
-    return v7_writeback(cpu.address_of("cpu_type_dispatch"),
-                        last + 4 - cpu.address_of("cpu_type_dispatch"));
+    const uint32_t start = cpu.address_of("fixup_and_decompress");
+    return v7_writeback(start, cpu.address_of("run_decompression") - start);
   }
 
   const boot_image& image = test_image();
@@ -56,16 +51,18 @@ TEST_F(HandOverCase, SvcWithoutAMap) {
 }
 
 TEST_F(HandOverCase, HypUnderTheFirmwaresMap) {
-  cpu.cp15[HSCTLR] = 0x40001025;
-  EXPECT_EQ(hand_over(HYP_MODE), own_code() + "4:c1,c0,0? 4:c1,c0,0=1025 " + set_vectors + " isb " +
-                                     tree + kernel + v7_disable(0x20) +
+  cpu.cp15[HSCTLR] = 0x40001005;
+  EXPECT_EQ(hand_over(HYP_MODE), "4:c1,c0,0? 4:c1,c0,0=40001025 isb " + own_code() +
+                                     "4:c1,c0,0? 4:c1,c0,0=1025 " + set_vectors + " isb " + tree +
+                                     kernel + v7_disable(0x20) +
                                      "hvc 4:c1,c0,0? 4:c1,c0,0=1020 isb ");
 }
 
 TEST_F(HandOverCase, HypWithoutAMap) {
   const std::string trace = hand_over(HYP_MODE);
-  EXPECT_THAT(trace, testing::StartsWith(own_code() + "4:c1,c0,0? 4:c12,c0,0=" +
-                                         hex(cpu.address_of("hyp_stub_vector_table"))));
+  EXPECT_THAT(trace, testing::StartsWith(
+                         "4:c1,c0,0? 4:c1,c0,0=20 isb " + own_code() +
+                         "4:c1,c0,0? 4:c12,c0,0=" + hex(cpu.address_of("hyp_stub_vector_table"))));
   EXPECT_THAT(trace,
               testing::EndsWith("eret " + with_own_map + "hvc " + set_vectors + " eret hvc "));
 }

@@ -19,7 +19,9 @@ TEST(SectionMap, CachesTheWindowAndTheRunningCode) {
   };
   for (const auto& [kernel, code, table, window_start, window_end] : cases) {
     SCOPED_TRACE(hex(kernel) + " from " + hex(code));
-    processor_rig cpu(test_image(), code << 20);
+    // Only the first instruction lies in that MiB, unless it is the last one.
+    const uint32_t offset = code == 0xfff ? 0 : 0xffffc - test_image().offset("boot_entry");
+    processor_rig cpu(test_image(), (code << 20) + offset);
     cpu.set_reg(4, kernel);
     cpu.call("cpu_cache_enable");
 

@@ -69,10 +69,11 @@ TEST_P(Virt, BootsFromAnyAddress) {
   const uint32_t kernel = ram_base + 0x8000;
   const uint32_t kernel_end = (kernel + static_cast<uint32_t>(image.kernel.size())) & ~31U;
   const uint32_t tree = VIRT_RAM + 200 * MIB;
+  const uint32_t across_a_mib = ram_base + 400 * MIB - image.offset("build_flat_section_map");
 
   for (const uint32_t load_address :
        {kernel - 8 * MIB + 4, kernel - MIB, kernel - 0x9014, kernel, kernel + 0x1008,
-        kernel_end - 0x1200, kernel_end - 0x1100, kernel + 400 * MIB}) {
+        kernel_end - 0x1200, kernel_end - 0x1100, kernel + 400 * MIB, across_a_mib}) {
     machine board(GetParam().options, "cortex-a15");
     board.write(tree, tree_with_ram(ram_base, 128 * MIB));
     expect_boot(board, image, load_address, tree, ram_base, GetParam().mode);
@@ -84,6 +85,15 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(virt_board{"Svc", "virt", cpu_mode::svc},
                     virt_board{"HypGicV2", "virt,virtualization=on", cpu_mode::hyp},
                     virt_board{"HypGicV3", "virt,virtualization=on,gic-version=3", cpu_mode::hyp}));
+
+// This high the cached window is empty, and the moved copy begins just below the next MiB.
+TEST(BootLoader, MovesAcrossAMibAtTheTopOfTheAddressSpace) {
+  const uint32_t guess = 0xf0000000;
+  bytes kernel = test_kernel();
+  kernel.resize(MIB - 0x8000 - 0x900 - 0x200);
+  machine board("virt", "cortex-a15", 3072 * MIB);
+  expect_boot(board, wrap(kernel), guess + 0x8000, 0, guess);
+}
 
 TEST(BootLoader, HandsOnAnR2ThatIsNoTree) {
   const uint32_t guess = VIRT_RAM + 128 * MIB;

@@ -17,10 +17,10 @@ uint64_t reported_value(const std::string& console, const std::string& name) {
 
 }  // namespace
 
-machine::machine(const std::string& board, const std::string& cpu)
-    : ram_base_(board == "none" ? 0 : VIRT_RAM) {
-  std::filesystem::resize_file(folder.put("ram", {}), RAM_BYTES);
-  const std::string size = std::to_string(RAM_BYTES / MIB) + "M";
+machine::machine(const std::string& board, const std::string& cpu, uint32_t ram_bytes)
+    : ram_base_(board == "none" ? 0 : VIRT_RAM), ram_bytes_(ram_bytes) {
+  std::filesystem::resize_file(folder.put("ram", {}), ram_bytes);
+  const std::string size = std::to_string(ram_bytes / MIB) + "M";
   add_options("-M " + board + ",memory-backend=ram -cpu " + cpu + " -m " + size);
   add_options("-object memory-backend-file,id=ram,share=on,size=" + size +
               ",mem-path=" + shell_word(folder / "ram"));
@@ -48,7 +48,7 @@ bytes machine::read(uint32_t address, size_t size) const {
 }
 
 void machine::start_at(uint32_t entry, uint32_t r0, uint32_t r1, uint32_t r2) {
-  const uint32_t loader = ram_base_ + RAM_BYTES - 0x100;
+  const uint32_t loader = ram_base_ + ram_bytes_ - 0x100;
   write(loader, words({0xe28f0000,  // add r0, pc, #0
                        0xe8908007,  // ldm r0, {r0, r1, r2, pc}
                        r0, r1, r2, entry}));

@@ -21,10 +21,8 @@ struct kernel_report {
 
 class machine {
  public:
-  static constexpr uint32_t RAM_BYTES = 512 * MIB;
-
   // `board` is what follows -M. The board "none" has its RAM at 0, the others at VIRT_RAM.
-  machine(const std::string& board, const std::string& cpu);
+  machine(const std::string& board, const std::string& cpu, uint32_t ram_bytes = 512 * MIB);
 
   void add_options(const std::string& options);
   void write(uint32_t address, const bytes& content);
@@ -47,6 +45,7 @@ class machine {
 
  private:
   uint32_t ram_base_;
+  uint32_t ram_bytes_;
   std::string options_;
   std::string console_;
 };
