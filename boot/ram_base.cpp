@@ -111,7 +111,7 @@ uint32_t search_banks(const void* tree, ram_search& search) {
 // libfdt would refuse a misaligned tree too, but with an instruction that ARMv4 does not have.
 bool is_tree(const void* address) {
   return address != nullptr && is_aligned(reinterpret_cast<uintptr_t>(address), TREE_ALIGNMENT) &&
-         read_be32(address) == FDT_MAGIC && has_no_negative_lengths(address);
+         read_be32(address) == FDT_MAGIC && is_safe_to_walk(address);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "efi/console.h"
 #include "efi/firmware.h"
+#include "lib/alignment.h"
 #include "lib/byte_order.h"
 #include "lib/tree_check.h"
 
@@ -42,6 +43,12 @@ bool write_memory_map(property_writer write, void* tree, int chosen,
          write_number(write, tree, chosen, "zerak,uefi-mmap-desc-ver", map.descriptor_version, 1);
 }
 
+// libfdt reads the map with 64-bit loads, and fdt_open_into would take the error for an
+// unterminated one as its size.
+bool has_sound_reservations(const void* tree) {
+  return is_aligned(fdt_off_mem_rsvmap(tree), sizeof(fdt64_t)) && fdt_num_mem_rsv(tree) >= 0;
+}
+
 bool copy_source(void* tree, const void* source, uint32_t source_bytes) {
   if (fdt_check_header(source) != 0) {
     log_message(LOG_ERROR "ERROR: Device Tree header not valid!\n");
@@ -51,8 +58,7 @@ bool copy_source(void* tree, const void* source, uint32_t source_bytes) {
     log_message(LOG_ERROR "ERROR: Truncated device tree! foo!\n");
     return false;
   }
-  // fdt_open_into would take the error for an unterminated reservation map as that map's size.
-  return fdt_num_mem_rsv(source) >= 0 && has_no_negative_lengths(source) &&
+  return has_sound_reservations(source) && is_safe_to_walk(source) &&
          fdt_open_into(source, tree, DEVICE_TREE_BUFFER_BYTES) == 0;
 }
 

@@ -96,6 +96,14 @@ TEST(RamBase, GuessesWithoutAUsableTree) {
   EXPECT_EQ(boot::ram_base_from_devicetree(GUESS, only_magic.data()), GUESS);
 }
 
+TEST(RamBase, NeedsOnlyTheStructureBlockAligned) {
+  const bytes tree = tree_with_ram(0x40000000, 0x10000000);
+  for (const uint32_t gap : {1U, 2U, 4U}) {
+    EXPECT_EQ(boot::ram_base_from_devicetree(GUESS, with_gaps(tree, gap, 0).data()),
+              gap == 4 ? 0x40000000 : GUESS);
+  }
+}
+
 TEST(RamBase, ComesBackFromAnyDamagedTree) {
   for (const bytes& tree :
        damaged_copies(make_tree(cell_counts(1, 1) + memory(cells({0x40000000, 0x1000}))))) {

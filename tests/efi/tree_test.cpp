@@ -10,10 +10,11 @@ TEST(KernelTree, KeepsTheSourceButForItsReservations) {
   for (const std::string options : {"", "root=x"}) {
     checked<> firmware;
     firmware.set_load_options(wide(options));
-    firmware.add_table(DTB_TABLE, make_tree({{"/cpus", "x", {7}},
-                                             {"/chosen", "bootargs", text_value("old")},
-                                             {"/chosen", "zerak,uefi-mmap-size", {1}}},
-                                            3));
+    const bytes source = make_tree({{"/cpus", "x", {7}},
+                                    {"/chosen", "bootargs", text_value("old")},
+                                    {"/chosen", "zerak,uefi-mmap-size", {1}}},
+                                   3);
+    firmware.add_table(DTB_TABLE, with_gaps(source, 8, 4));  // aligned just enough
     ASSERT_EQ(firmware.boot(), EFI_SUCCESS);
 
     const bytes tree = firmware.kernel_tree();
@@ -44,12 +45,15 @@ TEST(KernelTree, IsMadeFromNothingIfTheFirmwaresIsInvalid) {
 TEST(KernelTree, ABadFileEndsTheBoot) {
   const bytes tree = make_tree({{"/", "x", bytes(100)}});
   const std::string unable = error("Unable to construct new device tree.");
+  const std::string only_unable = line("Exiting boot services...") + unable;
   const std::pair<std::optional<bytes>, std::string> cases[] = {
       {{}, error("Failed to open file: x") + error("Failed to load device tree!")},
       {bytes{1}, error("Device Tree header not valid!") + unable},
       {slice(tree, 0, tree.size() - 1), error("Truncated device tree! foo!") + unable},
-      {make_tree({{"/", "x", bytes(0x200000)}}), line("Exiting boot services...") + unable},
-      {make_tree({{"/", "x", bytes(0x200000 - 200)}}), line("Exiting boot services...") + unable},
+      {make_tree({{"/", "x", bytes(0x200000)}}), only_unable},
+      {make_tree({{"/", "x", bytes(0x200000 - 200)}}), only_unable},
+      {with_gaps(tree, 0, 2), only_unable},
+      {with_gaps(tree, 4, 4), only_unable},
   };
   for (const auto& [file, messages] : cases) {
     checked<full_firmware> firmware;

@@ -54,6 +54,21 @@ bytes tree_with_ram(uint32_t base, uint32_t size) {
                     {"/memory", "reg", cells({base, size})}});
 }
 
+bytes with_gaps(const bytes& tree, uint32_t before_reservations, uint32_t before_structure) {
+  const uint32_t reservations = fdt_off_mem_rsvmap(tree.data());
+  const uint32_t structure = fdt_off_dt_struct(tree.data());
+  const uint32_t both = before_reservations + before_structure;
+
+  bytes wider = tree;
+  wider.insert(wider.begin() + structure, before_structure, 0);
+  wider.insert(wider.begin() + reservations, before_reservations, 0);
+  fdt_set_off_mem_rsvmap(wider.data(), reservations + before_reservations);
+  fdt_set_off_dt_struct(wider.data(), structure + both);
+  fdt_set_off_dt_strings(wider.data(), fdt_off_dt_strings(tree.data()) + both);
+  fdt_set_totalsize(wider.data(), fdt_totalsize(tree.data()) + both);
+  return wider;
+}
+
 std::vector<bytes> damaged_copies(const bytes& tree) {
   const auto near_the_end = static_cast<uint32_t>(tree.size() - 8) & ~7U;
   std::vector<bytes> copies;

@@ -20,6 +20,9 @@ bytes make_tree(const std::vector<tree_property>& properties, int reservations =
 // A tree that describes nothing but one bank of RAM.
 bytes tree_with_ram(uint32_t base, uint32_t size);
 
+// The same tree with a gap before its reservation map, and one before its structure block.
+bytes with_gaps(const bytes& tree, uint32_t before_reservations, uint32_t before_structure);
+
 // The tree with each of its words in turn replaced by each of a few nasty values. Its magic and its
 // total size are spared, since only they tell where it ends.
 std::vector<bytes> damaged_copies(const bytes& tree);
