@@ -64,6 +64,11 @@ EFI_STATUS read_fully(EFI_FILE_PROTOCOL* file, uint32_t address, uint32_t missin
   return EFI_SUCCESS;
 }
 
+EFI_STATUS report_unreadable(EFI_STATUS failure) {
+  log_message(LOG_ERROR "ERROR: Failed to read file\n");
+  return failure;
+}
+
 EFI_STATUS append_open_file(file_block& block, EFI_FILE_PROTOCOL* file, named_file& named) {
   UINTN info_bytes = sizeof named;
   EFI_STATUS status = file->GetInfo(file, &EFI_FILE_INFO_ID, &info_bytes, &named);
@@ -71,6 +76,9 @@ EFI_STATUS append_open_file(file_block& block, EFI_FILE_PROTOCOL* file, named_fi
     log_message(LOG_ERROR "ERROR: Failed to get file info\n");
     return status;
   }
+
+  // A directory opens like a file, but reading it like one crashes some firmware.
+  if ((named.info.Attribute & EFI_FILE_DIRECTORY) != 0) return report_unreadable(EFI_LOAD_ERROR);
 
   const uint32_t offset = block.size;
   status = grow(block, named.info.FileSize);
@@ -80,8 +88,7 @@ EFI_STATUS append_open_file(file_block& block, EFI_FILE_PROTOCOL* file, named_fi
   }
 
   status = read_fully(file, block.address + offset, block.size - offset);
-  if (status != EFI_SUCCESS) log_message(LOG_ERROR "ERROR: Failed to read file\n");
-  return status;
+  return status == EFI_SUCCESS ? EFI_SUCCESS : report_unreadable(status);
 }
 
 EFI_STATUS append_file(file_block& block, const EFI_LOADED_IMAGE_PROTOCOL& image,

@@ -22,6 +22,8 @@ static_assert(offsetof(EFI_FILE_PROTOCOL, GetInfo) == 8 + 7 * SLOT);
 constexpr EFI_GUID EFI_FILE_INFO_ID = {
     0x09576e92, 0x6d3f, 0x11d2, {0x8e, 0x39, 0x00, 0xa0, 0xc9, 0x69, 0x72, 0x3b}};
 
+constexpr uint64_t EFI_FILE_DIRECTORY = 0x10;
+
 // The file's name follows.
 struct EFI_FILE_INFO {
   uint64_t Size;

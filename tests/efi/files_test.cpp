@@ -19,6 +19,7 @@ struct file_firmware : checked<full_firmware> {
   explicit file_firmware(std::u16string_view options) {
     set_load_options(options);
     own_volume.files.insert({{u"dir\\c", {{3}}},
+                             {u"dir", {.content = A, .attributes = 0x10}},
                              {u"b", {{2}}},
                              {u"empty", {{}}},
                              {LONGEST_NAME, {{4}}},
@@ -108,6 +109,7 @@ TEST(Files, AFailureIsReportedAndLeavesNothing) {
       {u"f=7:b", "", EFI_NOT_FOUND, error("Failed to open file: 7:b")},
       {u"f=1:", "", EFI_LOAD_ERROR, warning("Unexpected device path node type: (7f, ff)")},
       {u"f=1:b f=cut", "", EFI_LOAD_ERROR, error("Failed to read file")},
+      {u"f=dir", "AllocatePages", EFI_LOAD_ERROR, error("Failed to read file")},
       {u"f=huge", "", EFI_OUT_OF_RESOURCES, no_memory},
       {u"f=a f=almost", "", EFI_OUT_OF_RESOURCES, no_memory},
       {u"f=a", "AllocatePages", DEVICE_ERROR, no_memory},

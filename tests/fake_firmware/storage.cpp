@@ -56,8 +56,10 @@ EFI_STATUS get_info(EFI_FILE_PROTOCOL* protocol, const EFI_GUID* /*type*/, UINTN
                     void* buffer) {
   ENTER("GetInfo");
   const auto& file = *static_cast<open_file*>(protocol);
-  const uint64_t file_size = file.volume->files.at(file.name).claimed_size;
-  return deliver(join({bytes(8), le(file_size), bytes(64), terminated(file.name)}), size, buffer);
+  const fake_file& entry = file.volume->files.at(file.name);
+  return deliver(join({bytes(8), le(entry.claimed_size), bytes(56), le(entry.attributes),
+                       terminated(file.name)}),
+                 size, buffer);
 }
 
 EFI_FILE_PROTOCOL* open_on(fake_volume* volume, const std::u16string& name) {

@@ -8,6 +8,7 @@
 struct fake_file {
   bytes content;
   uint64_t claimed_size = content.size();
+  uint64_t attributes = 0x27;  // read-only, hidden, system and archive: none of them matters
 };
 
 // Volume 0 is the one that the image came from. A read gives at most 1000 bytes.

@@ -38,6 +38,13 @@ TEST_P(Services, FilesComeFromTheImagesVolume) {
   EXPECT_EQ(board.read(board.report().r2 + 40, 16), bytes(16));  // the end of the reservations
 }
 
+TEST_P(Services, ADirectoryIsNoInitrd) {
+  board.add_file("boot/file", {1});
+  board.boot(test_image(), "initrd=boot");
+  EXPECT_THAT(board.console(), HasSubstr("ERROR: Failed to read file\r"));
+  EXPECT_FALSE(board.table(INITRD_TABLE));
+}
+
 TEST_P(Services, ASeedAndTheEventLogReachTheKernel) {
   board.add_options("-device virtio-rng-pci,addr=2");
   board.add_tpm();
@@ -61,8 +68,9 @@ INSTANTIATE_TEST_SUITE_P(Uefi, Services,
 
 TEST(Uefi, AFileMayBeNamedByItsDevicePath) {
   uefi_board board(firmware_kind::edk2);
-  board.add_file("disk", noise(100));
-  board.boot(test_image(), "initrd=PciRoot(0)/Pci(1,0)/HD(1,MBR,0xBE1AFDFA,0x3F,0xFBFC1)/disk");
+  board.add_file("boot/disk", noise(100));
+  board.boot(test_image(),
+             "initrd=PciRoot(0)/Pci(1,0)/HD(1,MBR,0xBE1AFDFA,0x3F,0xFBFC1)/boot\\disk");
   EXPECT_EQ(board.initrd(), noise(100));
 }
 
