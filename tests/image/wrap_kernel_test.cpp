@@ -8,6 +8,8 @@ namespace {
 
 using testing::HasSubstr;
 
+const bytes OLDER = bytes_of("an older image, or the kernel if the two names were swapped");
+
 class MakeImage : public testing::Test {
  protected:
   // Other tests are reading the ARM build, so make is told to take it as it is.
@@ -39,7 +41,7 @@ TEST_F(MakeImage, TakesTheSizeTablesValue) {
   EXPECT_EQ(number_at(file, number_at(file, 0x38) + 12), 0xfedcba98);
 }
 
-TEST_F(MakeImage, RefusesWithOneLineAndLeavesNoImage) {
+TEST_F(MakeImage, RefusesWithOneLineAndChangesNoFile) {
   const path too_large = folder.put("too large", {});
   std::filesystem::resize_file(too_large, 0x1ffb001);
   const struct {
@@ -54,13 +56,38 @@ TEST_F(MakeImage, RefusesWithOneLineAndLeavesNoImage) {
       {folder.put("good", {1}), " SIZE_TABLE_VALUE=4294967296", "no 32-bit number"},
   };
   for (const auto& [from, more, complaint] : cases) {
-    write_file(image, bytes_of("an older image"));
+    write_file(image, OLDER);
     const command_result result = make_image(from, more);
     EXPECT_NE(result.status, 0);
     EXPECT_THAT(result.output, testing::MatchesRegex("error: [^\n]*\nmake[^\n]*\n"));
     EXPECT_THAT(result.output, HasSubstr(complaint));
-    EXPECT_FALSE(exists(image));
+    EXPECT_EQ(read_file(image), OLDER);
   }
+}
+
+TEST_F(MakeImage, LeavesNothingOfAFailedWrite) {
+  const path full_disk = folder.put("bin/cat", bytes_of("#!/bin/sh\nhead -c 100 \"$1\"; exit 1\n"));
+  std::filesystem::permissions(full_disk, std::filesystem::perms::owner_all);
+  write_file(kernel, {1});
+  write_file(image, OLDER);
+
+  const command_result result =
+      make_image(kernel, " PATH=" + shell_word(folder / "bin") + ":\"$PATH\"");
+  EXPECT_NE(result.status, 0);
+  EXPECT_THAT(result.output, HasSubstr("error: cannot write the image"));
+  EXPECT_EQ(read_file(image), OLDER);
+  EXPECT_EQ(output_of("ls -A " + shell_word(image.parent_path())), "the image\n");
+}
+
+TEST_F(MakeImage, WritesThroughALinkAndIntoAPipe) {
+  const path target = folder.put("new folder/target", OLDER);
+  create_symlink(target.filename(), image);
+  image_of(test_kernel());
+  EXPECT_EQ(read_file(target), test_image().file);
+
+  const std::string piped =
+      output_of(shell_word(WRAP_KERNEL) + " " + shell_word(kernel) + " /dev/stdout");
+  EXPECT_EQ(bytes_of(piped), test_image().file);
 }
 
 TEST_F(MakeImage, NeverReplacesTheKernel) {
