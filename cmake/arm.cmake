@@ -6,7 +6,7 @@ set(ARM_TARGET_OPTIONS -march=armv4 -marm)
 set(ARM_CXX_OPTIONS
   -Os -ffreestanding -fpic -fno-short-enums -fno-exceptions -fno-rtti
   -ffunction-sections -fdata-sections
-  "SHELL:-include ${PROJECT_SOURCE_DIR}/lib/hidden_by_default.h")
+  --include=${PROJECT_SOURCE_DIR}/lib/hidden_by_default.h)
 
 add_compile_options(${ARM_TARGET_OPTIONS}
   "$<$<COMPILE_LANGUAGE:CXX>:${ARM_CXX_OPTIONS}>"
