@@ -30,6 +30,11 @@ void uefi_board::add_tpm() {
               " -tpmdev emulator,id=tpm,chardev=tpm -device tpm-tis-device,tpmdev=tpm");
 }
 
+void uefi_board::add_flash(const path& file) {
+  std::filesystem::resize_file(file, 64 * MIB);
+  add_options("-drive if=pflash,unit=1,format=raw,file=" + shell_word(file));
+}
+
 void uefi_board::add_file(const path& name, const bytes& content) {
   write_file(folder / "volume" / name, content);
   if (std::exchange(has_volume_, true)) return;
@@ -37,9 +42,14 @@ void uefi_board::add_file(const path& name, const bytes& content) {
               shell_word(folder / "volume") + " -device virtio-blk-pci,drive=volume,addr=1");
 }
 
+void uefi_board::add_fallback(const bytes& application) {
+  add_file("EFI/BOOT/BOOTARM.EFI", application);
+  has_fallback_ = true;
+}
+
 void uefi_board::prepare_edk2(const path& image, const std::string& options) {
   add_options("-bios " + shell_word(EDK2) + " -boot menu=on,splash-time=0");
-  if (has_volume_) {
+  if (has_volume_ && !has_fallback_) {
     add_file("zerak.efi", read_file(image));
     add_file("startup.nsh", bytes_of("fs0:\\zerak.efi " + options + "\r\nreset -s\r\n"));
   } else {
@@ -54,10 +64,8 @@ void uefi_board::prepare_u_boot(const std::string& options) {
        text_value(
            "bootcmd=virtio scan; load virtio 0 48000000 zerak.efi; bootefi 48000000; poweroff")});
   environment.resize(0x40000 - 4);
-  const path flash = folder.put("flash", join({le(reference_crc32(environment)), environment}));
-  std::filesystem::resize_file(flash, 64 * MIB);
-  add_options("-bios " + shell_word(U_BOOT) +
-              " -drive if=pflash,unit=1,format=raw,file=" + shell_word(flash));
+  add_flash(folder.put("flash", join({le(reference_crc32(environment)), environment})));
+  add_options("-bios " + shell_word(U_BOOT));
 }
 
 void uefi_board::start(const bytes& image_file, const std::string& options) {

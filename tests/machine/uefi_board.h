@@ -24,9 +24,15 @@ class uefi_board : public machine {
 
   void add_tpm();
 
+  // The file, filled up with zeros, becomes the flash chip in which firmware keeps its variables.
+  void add_flash(const path& file);
+
   // Puts a file on the FAT volume that the image is started from. EDK2 has such a volume only if
   // there is a file for it, and then takes longer, as it goes through its shell.
   void add_file(const path& name, const bytes& content);
+
+  // Gives EDK2 an application to go on to if it refuses the image, which then is not on the volume.
+  void add_fallback(const bytes& application);
 
   // Runs the image with these load options until the board powers off.
   void start(const bytes& image_file, const std::string& options);
@@ -49,4 +55,5 @@ class uefi_board : public machine {
 
   firmware_kind kind_;
   bool has_volume_ = false;
+  bool has_fallback_ = false;
 };

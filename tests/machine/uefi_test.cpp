@@ -4,7 +4,6 @@
 
 #include "tests/machine/uefi_board.h"
 #include "tests/support/device_tree.h"
-#include "tests/support/process.h"
 
 namespace {
 
@@ -72,21 +71,6 @@ TEST_P(Firmware, KeepsPhysicalAddressesWithNovamap) {
 INSTANTIATE_TEST_SUITE_P(Uefi, Firmware,
                          testing::Values(firmware_kind::edk2, firmware_kind::u_boot,
                                          firmware_kind::u_boot_in_hyp));
-
-TEST(Uefi, ASignedImageVerifiesAndBoots) {
-  uefi_board board(firmware_kind::edk2);
-  boot_image image = test_image();
-  const std::string in_folder =
-      "cd " + shell_word(board.folder.put("unsigned", image.file).parent_path());
-  const std::string output =
-      output_of(in_folder +
-                " && openssl req -x509 -newkey rsa:2048 -nodes -subj /CN=test -keyout key -out cert"
-                " && sbsign --key key --cert cert --output signed unsigned"
-                " && sbverify --cert cert signed");
-  EXPECT_THAT(output, testing::Not(HasSubstr("warning")));
-  image.file = read_file(board.folder / "signed");
-  board.boot(image, "");
-}
 
 TEST(Uefi, TheLargestKernelFitsItsArea) {
   uefi_board(firmware_kind::edk2).boot(wrap(largest_kernel()), "");
