@@ -71,6 +71,7 @@ TEST(RamBase, FollowsTheTree) {
       {"range around", memory(bank) + usable_range(cells({0, 0xf0000000})), 0x40000000},
       {"range beats guess", memory(around_guess) + usable_range(around_guess), 0x10000000},
       {"range touches", memory(bank) + usable_range(cells({0x50000000, 1})), GUESS},
+      {"bank above the range", memory(bank) + usable_range(cells({0x30000000, 0x10000000})), GUESS},
       {"empty range", memory(bank) + usable_range(cells({0x48000000, 0})), GUESS},
       {"short range", memory(bank) + usable_range(cells({0x48000000})), 0x40000000},
       {"range above 4 GiB",

@@ -57,7 +57,8 @@ TEST(CommandLine, IsCutAtTheLastGapOutsideQuotes) {
   const std::pair<std::u16string, size_t> cases[] = {
       {run(1024), 0},
       {run(5) + u" " + run(894) + u"\t" + run(200), 900},
-      {run(5) + u" \"b c\u00a0" + run(1020), 5},
+      {run(5) + u" \"b c" + run(1020), 5},
+      {run(5) + u" b\u00a0" + run(1020), 5},
       {run(5) + u" " + run(1016) + u"\u20ac", 5},
       {run(1023) + u" ", 1023},
   };

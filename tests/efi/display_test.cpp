@@ -63,6 +63,20 @@ TEST(Display, SetsTheModeThatIsAskedFor) {
   }
 }
 
+TEST(Display, GoesByItsCurrentModeAndByTheHeight) {
+  const std::pair<const char*, uint32_t> cases[] = {{"", 2},        {"mode=0", 0},  {"mode=3", 2},
+                                                    {"mode=9", 2},  {"800x480", 0}, {"800x500", 2},
+                                                    {"800x600", 2}, {"auto", 2}};
+  for (const auto& [request, mode] : cases) {
+    checked<> firmware;
+    fake_display display({make_mode(800, 480, 1), MODES[3], MODES[3], MODES[4]});
+    display.SetMode(&display, 2);
+    parse_framebuffer_option(request);
+    set_up_display();
+    EXPECT_EQ(display.current.Mode, mode) << request;
+  }
+}
+
 TEST(Display, IsDescribedToTheKernel) {
   const struct {
     graphics_mode mode;
@@ -148,6 +162,11 @@ TEST_F(Listing, ShowsEveryModeAndWaitsTenSeconds) {
             "\nPress any key to continue (or wait 10 seconds)\n");
   EXPECT_EQ(keyboard.timer, 100'000'000U);
   EXPECT_EQ(firmware.count("ReadKeyStroke"), 0U);
+}
+
+TEST_F(Listing, MarksTheCurrentMode) {
+  display.current.Mode = 3;
+  EXPECT_THAT(list(), testing::AllOf(HasSubstr("Mode   0   :"), HasSubstr("Mode   3 * :")));
 }
 
 TEST_F(Listing, TakesTheKey) {

@@ -1,4 +1,5 @@
 // The exit from boot services and the runtime map.
+#include "efi/exit_boot_services.h"
 #include "efi/firmware.h"
 #include "efi/kernel_tree.h"
 #include "tests/efi/checked_firmware.h"
@@ -41,15 +42,16 @@ void add_runtime_regions(fake_firmware& firmware, uint64_t count) {
 
 TEST(RuntimeMap, PacksTheRegionsInTheOrderOfTheMap) {
   checked<> firmware;
-  firmware.memory.layout = {firmware.memory.layout[0],    runtime_range(0x8fe10000, 16),
-                            runtime_range(0x8fe23000, 3), runtime_range(0x90000000, 512),
-                            runtime_range(0x8ff00000, 1), runtime_range(0x90600000, 511)};
+  firmware.memory.layout = {firmware.memory.layout[0],     runtime_range(0x8fe10000, 16),
+                            runtime_range(0x8fe23000, 3),  runtime_range(0x90000000, 512),
+                            runtime_range(0x8ff00000, 1),  runtime_range(0x90600000, 511),
+                            runtime_range(0x90900000, 512)};
   ASSERT_EQ(firmware.boot(), EFI_SUCCESS);
 
   const bytes map = final_map(firmware);
   EXPECT_EQ(virtual_addresses(map),
-            (addresses{0x20000000, 0x20013000, 0x20200000, 0x20400000, 0x20410000}));
-  EXPECT_EQ(firmware.virtual_map, slice(map, map.size() - 5 * DESCRIPTOR, 5 * DESCRIPTOR));
+            (addresses{0x20000000, 0x20013000, 0x20200000, 0x20400000, 0x20410000, 0x20610000}));
+  EXPECT_EQ(firmware.virtual_map, slice(map, map.size() - 6 * DESCRIPTOR, 6 * DESCRIPTOR));
 }
 
 TEST(RuntimeMap, IsLeftOutOnRequestOrIfTheFirmwareCannotTakeIt) {
@@ -110,6 +112,18 @@ TEST(Exit, FailsIfTheMapKeepsChangingOrOutgrowsItsRecord) {
     EXPECT_EQ(firmware.count("ExitBootServices"), attempts);
     EXPECT_TRUE(firmware.table(MEMORY_MAP_TABLE));
   }
+}
+
+TEST(Exit, IsNotTriedAgainIfTheCallbackFailsOnTheNewMap) {
+  checked<> firmware;
+  firmware.fail("ExitBootServices", EFI_INVALID_PARAMETER);
+  const auto fails_second_time = [](efi::memory_map_record&, void* calls) {
+    return ++*static_cast<int*>(calls) == 2 ? DEVICE_ERROR : EFI_SUCCESS;
+  };
+  int calls = 0;
+  EXPECT_EQ(efi::exit_boot_services_with_map(&firmware.handles.front(), &calls, fails_second_time),
+            DEVICE_ERROR);
+  EXPECT_EQ(firmware.count("ExitBootServices"), 1U);
 }
 
 TEST(Exit, NeedsThePlaceholders) {

@@ -195,4 +195,18 @@ TEST(Initrd, StaysNearTheKernel) {
   EXPECT_EQ(initrd_limit(0xe0008000), 0xffffffff);
 }
 
+TEST(Initrd, LiesBelowItsLimitInAWholeBoot) {
+  for (const bool from_provider : {false, true}) {
+    file_firmware firmware(u"initrd=a");
+    std::optional<fake_initrd_provider> provider;
+    if (from_provider) provider.emplace(B);
+    // The kernel goes here, which puts the limit in the middle of the RAM.
+    firmware.memory.layout.insert(firmware.memory.layout.begin(),
+                                  free_range(0x21000000, 0x2200000));
+
+    ASSERT_EQ(firmware.boot(), EFI_SUCCESS);
+    EXPECT_EQ(firmware.table(INITRD_TABLE), words({0x40fff000, from_provider ? 3000U : 1500U}));
+  }
+}
+
 }  // namespace

@@ -9,6 +9,7 @@ TEST(Pci, DisconnectsWhatIsBehindBridgesAndThenStopsThem) {
   fake_pci_device failing_bridge(0, 0x0604, 0x0007);
   fake_pci_device root_bridge(0, 0x0604, 0x0507);
   fake_pci_device idle_bridge(1, 0x0604, 0x0003);
+  fake_pci_device inner_bridge(1, 0x0604, 0x0007);
   fake_pci_device built_in(0, 0x0200, 0x0007);
   fake_pci_device display(1, 0x0300, 0x0007);
   fake_pci_device network(2, 0x0200, 0x0007);
@@ -21,10 +22,11 @@ TEST(Pci, DisconnectsWhatIsBehindBridgesAndThenStopsThem) {
   };
   EXPECT_EQ(state(root_bridge), "503");
   EXPECT_EQ(state(idle_bridge), "3 disconnected");
+  EXPECT_EQ(state(inner_bridge), "3 disconnected");
   EXPECT_EQ(state(built_in), "7");
   EXPECT_EQ(state(display), "7");
   EXPECT_EQ(state(network), "7 disconnected");
-  EXPECT_EQ(firmware.count("Pci.Write"), 2U);
+  EXPECT_EQ(firmware.count("Pci.Write"), 3U);
   EXPECT_EQ(firmware.take_messages(), error("Failed to disable PCI busmastering"));
 }
 

@@ -19,6 +19,7 @@ struct sources {
   std::optional<size_t> earlier = {};
   const char* failing = "";
   EFI_STATUS failure = DEVICE_ERROR;
+  size_t good_calls = 0;
 };
 
 struct seed_firmware : checked<> {
@@ -26,7 +27,7 @@ struct seed_firmware : checked<> {
     if (present.rng) rng.emplace();
     if (present.variable) add_variable(u"RandomSeed", SEED_TABLE, {VARIABLE});
     if (present.earlier) add_table(SEED_TABLE, seed_table(bytes(*present.earlier, 0x33)));
-    fail(present.failing, present.failure);
+    fail(present.failing, present.failure, present.good_calls);
   }
 
   // Whatever happens, no seed byte may be left in freed memory.
@@ -53,6 +54,7 @@ TEST(Seed, JoinsWhatItsSourcesGive) {
       {{true, false, 0}, RAW},
       {{true, true, {}, "GetRNG"}, VARIABLE, bytes(32, 0xaf)},
       {{true, true, {}, "SetVariable"}, RAW, bytes(64)},
+      {{true, true, {}, "GetVariable", DEVICE_ERROR, 1}, RAW, bytes(64)},
   };
   for (const auto& [present, seed, rest] : cases) {
     seed_firmware firmware(present);

@@ -30,8 +30,25 @@ TEST(KernelTree, KeepsTheSourceButForItsReservations) {
   }
 }
 
+TEST(KernelTree, HasAddressesOfTwoCellsAndSizesOfOne) {
+  checked<> firmware;
+  ASSERT_EQ(firmware.boot(), EFI_SUCCESS);
+  const std::pair<std::string, size_t> widths[] = {{"system-table", 8},
+                                                   {"mmap-start", 8},
+                                                   {"mmap-size", 4},
+                                                   {"mmap-desc-size", 4},
+                                                   {"mmap-desc-ver", 4}};
+  for (const auto& [name, width] : widths) {
+    const auto value =
+        property_of(firmware.kernel_tree(), "/chosen", ("zerak,uefi-" + name).c_str());
+    EXPECT_EQ(value.value().size(), width) << name;
+  }
+}
+
 TEST(KernelTree, IsMadeFromNothingIfTheFirmwaresIsInvalid) {
   checked<> firmware;
+  firmware.add_table("b1b621d5-f19c-41a5-830b-d9152c69aae1",
+                     make_tree({}));  // the last digit differs
   firmware.add_table(DTB_TABLE, bytes(64));
   ASSERT_EQ(firmware.boot(), EFI_SUCCESS);
   EXPECT_THAT(firmware.take_messages(),

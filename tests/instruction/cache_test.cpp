@@ -121,6 +121,18 @@ TEST_P(EveryProcessor, GetsItsOperations) {
 
 INSTANTIATE_TEST_SUITE_P(Caches, EveryProcessor, testing::ValuesIn(PROCESSORS));
 
+TEST_F(Caches, AMainIdThatJustMissesAnEntryGoesOnToALaterOne) {
+  const std::pair<uint32_t, uint32_t> cases[] = {
+      {0x69050000, 14}, {0x41007200, 6},  {0x41817200, 6},  {0x41807500, 6},  {0x41129500, 13},
+      {0x41059260, 14}, {0x41069270, 15}, {0x4401a120, 18}, {0x6901b100, 18}, {0x56156900, 11},
+      {0x56058000, 11}, {0x561f5811, 17}, {0x66005261, 18}, {0x4107a000, 18}, {0x410e1000, 18}};
+  for (const auto& [main_id, entry] : cases) {
+    cpu.cp15[MIDR] = main_id;
+    call("cpu_cache_disable");
+    EXPECT_EQ(cpu.reg(12), cpu.address_of("cpu_type_table") + 20 * entry) << hex(main_id);
+  }
+}
+
 TEST_F(Caches, V7EnableClearsOnlyWhatItMust) {
   cpu.cp15[SCTLR] = 0xfffffffa;
   cpu.cp15["c2,c0,2"] = 0xffffffff;

@@ -112,6 +112,20 @@ TEST_F(Road, MovesOnlyIfTheKernelOrItsTableWouldHitIt) {
   EXPECT_EQ(road(image, below + 8).boot(), writeback_of_copy(below + 8, false) + enable + finish);
 }
 
+TEST_F(Road, MovesAllOfTheFileFromTheReentryPointOn) {
+  road booting(image, KERNEL - 0x1000 + 4);  // so that the file ends within a block of the copy
+  processor_rig& cpu = booting.cpu;
+  const uint32_t reentry = cpu.address_of("layout_and_overlap_check");
+  const uint32_t file_end = cpu.address_of("file_end");
+  ASSERT_TRUE(cpu.run(cpu.address_of("boot_header"), reentry));
+  cpu.write(file_end - 4, le(0x12345678));  // the file ends in zeros, which the RAM has too
+  const bytes original = cpu.read(reentry, file_end - reentry);
+
+  const uint32_t moved_reentry = moved_to + reentry % 32;
+  ASSERT_TRUE(cpu.run(reentry, moved_reentry));
+  EXPECT_TRUE(cpu.read(moved_reentry, original.size()) == original);
+}
+
 TEST_F(Road, EntersTheKernelInSvcModeFromAnyModeButHyp) {
   for (const uint32_t mode : {USER_MODE, 0x12U, SVC_MODE, 0x17U, 0x1bU, 0x1fU}) {
     for (const uint32_t abort_mask : {0U, 0x100U}) {

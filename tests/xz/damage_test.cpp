@@ -4,6 +4,7 @@
 #include "tests/support/xz_rig.h"
 #include "tests/xz/messages.h"
 #include "xz/crc32.h"
+#include "xz/lzma2_decoder.h"
 #include "xz/stream_decoder.h"
 
 namespace {
@@ -23,6 +24,33 @@ TEST_F(Damage, CutAtEveryLength) {
     const bytes cut = slice(stream, 0, length);
     EXPECT_EQ(decode_whole(cut, content.size()).message, CORRUPT);
     EXPECT_EQ(decode_in_pieces(cut, {MODE_FIXED_DICTIONARY, 7, 5}).result, RESULT_STALLED);
+  }
+}
+
+// The longest symbol is a long, far match whose every bit is the one that was not expected. It
+// would take gigabytes to teach the model that, so its probabilities are set.
+TEST_F(Damage, TheLongestSymbolCutAtEveryLength) {
+  constexpr probability SURE_OF_0 = 2017;
+  constexpr probability SURE_OF_1 = 31;
+  // The top of the range that is left after a 1 and a 0, so that only ones follow.
+  const uint32_t is_match = (0xffffffff >> 11) * SURE_OF_0;
+  const uint32_t code = is_match + (~is_match >> 11) * SURE_OF_1 - 1;
+  const bytes head = join({{0xe0, 0, 0, 0, 99, 0x5d, 0}, le(__builtin_bswap32(code))});
+
+  for (uint32_t length = 1; length <= 21; ++length) {
+    const test_heap heap(SINGLE_CALL_HEAP_BYTES);
+    lzma2_decoder_state& state = *lzma2_state_alloc(MODE_SINGLE_CALL, 0);
+    uint8_t output = 0;
+    const auto feed = [&](const bytes& input) {
+      decode_io io = {input.data(), 0, static_cast<uint32_t>(input.size()), &output, 0, 1};
+      return lzma2_decode_chunks(state, io);
+    };
+    ASSERT_EQ(lzma2_begin_block(state, 0), RESULT_OK);
+    ASSERT_EQ(feed(head), RESULT_NEED_MORE);
+
+    std::fill_n(reinterpret_cast<probability*>(&state.probabilities), PROBABILITY_COUNT, SURE_OF_0);
+    state.probabilities.rep_flag[0] = SURE_OF_1;
+    EXPECT_EQ(feed(bytes(length, 0xff)), length < 21 ? RESULT_NEED_MORE : RESULT_CORRUPT_DATA);
   }
 }
 

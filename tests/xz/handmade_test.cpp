@@ -10,13 +10,14 @@ namespace {
 
 const bytes STORED_ABC = {0x01, 0, 2, 'a', 'b', 'c'};
 
-// A stream of one block without a check. What is not given is right.
+// A stream without a check. What is not given is right.
 struct handmade {
   bytes flags = {0, 0};
   bytes header = {0x00, 0x21, 1, 0};  // from the Block Flags on
   bytes chunks = STORED_ABC;
   bytes content = bytes_of("abc");
   uint8_t block_padding = 0;
+  bool second_block = false;  // a copy of the first, which `content` and `index` must allow for
   std::optional<bytes> index = {};  // from the Number of Records on
   int backward_size_error = 0;
   bytes footer_flags = flags;
@@ -42,6 +43,7 @@ bytes build(const handmade& parts) {
   bytes header = padded(join({{0}, parts.header}));
   header[0] = static_cast<uint8_t>(header.size() / 4);
   const bytes block = join({with_crc(header), parts.chunks, {0}});
+  const bytes padded_block = padded(block, parts.block_padding);
 
   const bytes records = join({{1}, multibyte(block.size()), multibyte(parts.content.size())});
   const bytes index = padded(join({{0}, parts.index.value_or(records)}));
@@ -49,7 +51,8 @@ bytes build(const handmade& parts) {
       {le(static_cast<int>(index.size() / 4) + parts.backward_size_error), parts.footer_flags});
   return join({{0xfd, '7', 'z', 'X', 'Z', 0},
                with_crc(parts.flags),
-               padded(block, parts.block_padding),
+               padded_block,
+               parts.second_block ? padded_block : bytes(),
                with_crc(index),
                le(reference_crc32(footer)),
                footer,
@@ -79,17 +82,21 @@ bytes range_coded(std::string_view bits) {
 }
 
 // An LZMA chunk. `head` is its control byte and, if it has them, its properties.
-bytes lzma(const bytes& head, uint8_t unpacked, const bytes& coded) {
-  return join({{head[0], 0, static_cast<uint8_t>(unpacked - 1)},
-               {0, static_cast<uint8_t>(coded.size() - 1)},
-               slice(head, 1, head.size() - 1),
-               coded});
+bytes lzma(const bytes& head, uint16_t unpacked, const bytes& coded) {
+  return join(
+      {{head[0], static_cast<uint8_t>((unpacked - 1) >> 8), static_cast<uint8_t>(unpacked - 1)},
+       {0, static_cast<uint8_t>(coded.size() - 1)},
+       slice(head, 1, head.size() - 1),
+       coded});
 }
 
 const bytes NEW_PROPERTIES = {0xc0, 0x5d};
 const bytes LITERAL_A = range_coded("0 01100001");
 const bytes MATCH_3_BACK = range_coded("1 0 0 000 000010");  // both of length 2
 const bytes MATCH_4_BACK = range_coded("1 0 0 000 000011");
+const bytes REP1 = range_coded("1 1 1 0 0 000");  // these three too
+const bytes REP2 = range_coded("1 1 1 1 0 0 000");
+const bytes REP3 = range_coded("1 1 1 1 1 0 000");
 const bytes SHORT_REPEAT = range_coded("1 1 0 0");
 
 handmade after_abc(const bytes& chunk, std::string_view content = "abcab") {
@@ -98,6 +105,10 @@ handmade after_abc(const bytes& chunk, std::string_view content = "abcab") {
 
 handmade only(const bytes& chunk) {
   return {.chunks = chunk, .content = bytes_of("a")};
+}
+
+handmade two_blocks(const bytes& index) {
+  return {.content = bytes_of("abcabc"), .second_block = true, .index = index};
 }
 
 bytes changed(bytes data, size_t position, int difference) {
@@ -135,6 +146,10 @@ TEST(Handmade, StreamFrameAndIndex) {
       {"no records", {.index = bytes{0}}, CORRUPT},
       {"unpadded size", {.index = bytes{1, 20, 3}}, CORRUPT},
       {"uncompressed size", {.index = bytes{1, 19, 4}}, CORRUPT},
+      {"two records", two_blocks({2, 19, 3, 19, 3}), SUCCESS},
+      {"only the unpadded sum", two_blocks({2, 18, 3, 20, 3}), CORRUPT},
+      {"only the uncompressed sum", two_blocks({2, 19, 2, 19, 4}), CORRUPT},
+      {"index padding", two_blocks({2, 19, 3, 19, 3, 0, 1}), CORRUPT},
       {"needless zero group", {.index = bytes{1, 19, 0x83, 0}}, CORRUPT},
       {"ten groups", {.index = join({{1, 19, 0x83}, bytes(8, 0x80), {2}})}, CORRUPT},
       {"backward size", {.backward_size_error = 1}, CORRUPT},
@@ -182,6 +197,9 @@ TEST(Handmade, Chunks) {
       {"code left over", only(lzma({0xe0, 0x5d}, 1, changed(LITERAL_A, 5, 1))), CORRUPT},
       {"a byte left over", only(lzma({0xe0, 0x5d}, 1, join({LITERAL_A, {0}}))), CORRUPT},
       {"a byte short", only(lzma({0xe0, 0x5d}, 1, slice(LITERAL_A, 0, 5))), CORRUPT},
+      {"far too short",
+       {.chunks = lzma({0xe0, 0x5d}, 60'000, bytes(5)), .content = bytes(60'000)},
+       CORRUPT},
   });
 }
 
@@ -191,6 +209,9 @@ TEST(Handmade, MatchDistances) {
       {"before the first byte", after_abc(lzma(NEW_PROPERTIES, 2, MATCH_4_BACK)), CORRUPT},
       {"across a reset", after_abc(lzma({0xe0, 0x5d}, 2, MATCH_3_BACK)), CORRUPT},
       {"past the chunk's end", after_abc(lzma(NEW_PROPERTIES, 1, MATCH_3_BACK), "abca"), CORRUPT},
+      {"rep1 of a new state", after_abc(lzma(NEW_PROPERTIES, 2, REP1), "abccc"), SUCCESS},
+      {"rep2 of a new state", after_abc(lzma(NEW_PROPERTIES, 2, REP2), "abccc"), SUCCESS},
+      {"rep3 of a new state", after_abc(lzma(NEW_PROPERTIES, 2, REP3), "abccc"), SUCCESS},
       {"short repeat", after_abc(lzma(NEW_PROPERTIES, 1, SHORT_REPEAT), "abcc"), SUCCESS},
       {"short repeat of nothing", only(lzma({0xe0, 0x5d}, 1, SHORT_REPEAT)), CORRUPT},
   });
