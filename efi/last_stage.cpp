@@ -1,15 +1,15 @@
 #include "efi/last_stage.h"
 
 #include "boot/firmware_handover.h"
-#include "efi/console.h"
-#include "efi/cpu_state.h"
-#include "efi/exit_boot_services.h"
-#include "efi/firmware.h"
-#include "efi/kernel_tree.h"
-#include "efi/option_flags.h"
-#include "efi/pages.h"
-#include "efi/runtime_map.h"
-#include "efi/tree_source.h"
+#include "efi/exit/boot_services.h"
+#include "efi/exit/runtime_map.h"
+#include "efi/firmware/console.h"
+#include "efi/firmware/pages.h"
+#include "efi/firmware/services.h"
+#include "efi/kernel/cpu_state.h"
+#include "efi/kernel/tree.h"
+#include "efi/kernel/tree_source.h"
+#include "efi/options/flags.h"
 
 namespace efi {
 namespace {

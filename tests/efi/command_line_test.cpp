@@ -1,11 +1,11 @@
-#include "efi/command_line.h"
+#include "efi/options/command_line.h"
 
-#include "efi/boot_options.h"
-#include "efi/console.h"
-#include "efi/display_request.h"
-#include "efi/firmware.h"
-#include "efi/option_flags.h"
-#include "efi/tokenizer.h"
+#include "efi/display/request.h"
+#include "efi/firmware/console.h"
+#include "efi/firmware/services.h"
+#include "efi/options/flags.h"
+#include "efi/options/settings.h"
+#include "efi/text/tokenizer.h"
 #include "tests/efi/checked_firmware.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "efi/console.h"
+#include "efi/firmware/console.h"
 
 #include "tests/efi/checked_firmware.h"
 

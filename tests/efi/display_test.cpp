@@ -1,7 +1,6 @@
-#include "efi/display.h"
-
-#include "efi/console.h"
-#include "efi/display_request.h"
+#include "efi/display/request.h"
+#include "efi/display/setup.h"
+#include "efi/firmware/console.h"
 #include "tests/efi/checked_firmware.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The exit from boot services and the runtime map.
-#include "efi/exit_boot_services.h"
-#include "efi/firmware.h"
-#include "efi/kernel_tree.h"
+#include "efi/exit/boot_services.h"
+#include "efi/firmware/services.h"
+#include "efi/kernel/tree.h"
 #include "tests/efi/checked_firmware.h"
 
 namespace {

@@ -1,10 +1,9 @@
 // Files named in the load options, and the initrd.
-#include "efi/files.h"
-
-#include "efi/firmware.h"
-#include "efi/initrd.h"
-#include "efi/option_flags.h"
-#include "efi/pages.h"
+#include "efi/files/initrd.h"
+#include "efi/files/loader.h"
+#include "efi/firmware/pages.h"
+#include "efi/firmware/services.h"
+#include "efi/options/flags.h"
 #include "tests/efi/checked_firmware.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "efi/image_protection.h"
+#include "efi/security/image_protection.h"
 
 #include "tests/efi/checked_firmware.h"
 

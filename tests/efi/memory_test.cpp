@@ -1,7 +1,7 @@
-#include "efi/console.h"
-#include "efi/firmware.h"
-#include "efi/kernel_area.h"
-#include "efi/pages.h"
+#include "efi/firmware/console.h"
+#include "efi/firmware/pages.h"
+#include "efi/firmware/services.h"
+#include "efi/kernel/area.h"
 #include "tests/efi/checked_firmware.h"
 
 namespace {

@@ -1,8 +1,8 @@
-#include "efi/numbers.h"
+#include "efi/text/numbers.h"
 
 #include <gtest/gtest.h>
 
-#include "efi/characters.h"
+#include "efi/text/characters.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "efi/pci.h"
+#include "efi/exit/pci.h"
 
 #include "tests/efi/checked_firmware.h"
 

@@ -1,4 +1,4 @@
-#include "efi/random_seed.h"
+#include "efi/security/random_seed.h"
 #include "tests/efi/checked_firmware.h"
 
 namespace {

@@ -1,5 +1,5 @@
-#include "efi/event_log.h"
-#include "efi/measurement.h"
+#include "efi/security/event_log.h"
+#include "efi/security/measurement.h"
 #include "tests/efi/checked_firmware.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Which tree the kernel gets, and what is in it.
 #include <libfdt.h>
 
-#include "efi/firmware.h"
+#include "efi/firmware/services.h"
 #include "tests/efi/checked_firmware.h"
 
 namespace {

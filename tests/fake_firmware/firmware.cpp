@@ -3,12 +3,12 @@
 #include <tuple>
 #include <utility>
 
-#include "efi/console.h"
-#include "efi/display_request.h"
+#include "efi/display/request.h"
 #include "efi/entry.h"
-#include "efi/firmware.h"
-#include "efi/option_flags.h"
-#include "efi/volumes.h"
+#include "efi/files/volumes.h"
+#include "efi/firmware/console.h"
+#include "efi/firmware/services.h"
+#include "efi/options/flags.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Stands in for the routines that the ARM build has in assembly.
 #include "boot/firmware_handover.h"
-#include "efi/processor_registers.h"
+#include "efi/kernel/processor_registers.h"
 #include "lib/arm/stack_guard.h"
 #include "tests/fake_firmware/firmware.h"
 
