@@ -130,8 +130,10 @@ void check(std::initializer_list<verdict> verdicts) {
     if (whole.message.empty()) {
       EXPECT_EQ(whole.output, stream.content);
     } else {
-      EXPECT_NE(decode_in_pieces(build(stream), {xz::MODE_FIXED_DICTIONARY, 1, 1}).result,
-                xz::RESULT_END_OF_STREAM);
+      for (const uint32_t room : {1U, 4096U}) {
+        EXPECT_NE(decode_in_pieces(build(stream), {xz::MODE_FIXED_DICTIONARY, 1, room}).result,
+                  xz::RESULT_END_OF_STREAM);
+      }
     }
   }
 }
