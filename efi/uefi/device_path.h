@@ -25,9 +25,12 @@ static_assert(offsetof(VENDOR_DEVICE_PATH, Guid) == 4);
 constexpr EFI_GUID EFI_DEVICE_PATH_FROM_TEXT_PROTOCOL_GUID = {
     0x05c99a21, 0xc70f, 0x4ad2, {0x8a, 0x5f, 0x35, 0xdf, 0x33, 0x43, 0xf5, 0x1e}};
 
+// Returns pool memory, or null.
+using EFI_DEVICE_PATH_FROM_TEXT_PATH =
+    EFI_DEVICE_PATH_PROTOCOL* (*)(const char16_t* TextDevicePath);
+
 struct EFI_DEVICE_PATH_FROM_TEXT_PROTOCOL {
   unused_slot ConvertTextToDeviceNode;
-  // Returns pool memory, or null.
-  EFI_DEVICE_PATH_PROTOCOL* (*ConvertTextToDevicePath)(const char16_t* TextDevicePath);
+  EFI_DEVICE_PATH_FROM_TEXT_PATH ConvertTextToDevicePath;
 };
 static_assert(offsetof(EFI_DEVICE_PATH_FROM_TEXT_PROTOCOL, ConvertTextToDevicePath) == SLOT);

@@ -36,25 +36,34 @@ struct [[gnu::packed]] EFI_TCG2_EVENT {
 };
 static_assert(sizeof(EFI_TCG2_EVENT) == 18);
 
+struct measurement_protocol;
+using EFI_TCG2_GET_EVENT_LOG = EFI_STATUS (*)(measurement_protocol* This,
+                                              EFI_TCG2_EVENT_LOG_FORMAT EventLogFormat,
+                                              EFI_PHYSICAL_ADDRESS* EventLogLocation,
+                                              EFI_PHYSICAL_ADDRESS* EventLogLastEntry,
+                                              uint8_t* EventLogTruncated);
+using EFI_TCG2_HASH_LOG_EXTEND_EVENT = EFI_STATUS (*)(measurement_protocol* This, uint64_t Flags,
+                                                      EFI_PHYSICAL_ADDRESS DataToHash,
+                                                      uint64_t DataToHashLen,
+                                                      const EFI_TCG2_EVENT* Event);
+
 // What the two protocols have in common.
 struct measurement_protocol {
   unused_slot GetCapability;
-  EFI_STATUS(*GetEventLog)
-  (measurement_protocol* This, EFI_TCG2_EVENT_LOG_FORMAT EventLogFormat,
-   EFI_PHYSICAL_ADDRESS* EventLogLocation, EFI_PHYSICAL_ADDRESS* EventLogLastEntry,
-   uint8_t* EventLogTruncated);
-  EFI_STATUS(*HashLogExtendEvent)
-  (measurement_protocol* This, uint64_t Flags, EFI_PHYSICAL_ADDRESS DataToHash,
-   uint64_t DataToHashLen, const EFI_TCG2_EVENT* Event);
+  EFI_TCG2_GET_EVENT_LOG GetEventLog;
+  EFI_TCG2_HASH_LOG_EXTEND_EVENT HashLogExtendEvent;
 };
 static_assert(offsetof(measurement_protocol, HashLogExtendEvent) == 2 * SLOT);
 
 using EFI_TCG2_PROTOCOL = measurement_protocol;
 
+struct EFI_CC_MEASUREMENT_PROTOCOL;
+using EFI_CC_MAP_PCR_TO_MR_INDEX = EFI_STATUS (*)(EFI_CC_MEASUREMENT_PROTOCOL* This,
+                                                  uint32_t PcrIndex, uint32_t* MrIndex);
+
 struct EFI_CC_MEASUREMENT_PROTOCOL {
   measurement_protocol common;
-  EFI_STATUS(*MapPcrToMrIndex)
-  (EFI_CC_MEASUREMENT_PROTOCOL* This, uint32_t PcrIndex, uint32_t* MrIndex);
+  EFI_CC_MAP_PCR_TO_MR_INDEX MapPcrToMrIndex;
 };
 static_assert(offsetof(EFI_CC_MEASUREMENT_PROTOCOL, MapPcrToMrIndex) == 3 * SLOT);
 

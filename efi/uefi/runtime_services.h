@@ -7,21 +7,23 @@ constexpr EFI_GUID EFI_GLOBAL_VARIABLE = {
 
 constexpr uint32_t EFI_VARIABLE_NON_VOLATILE = 0x1;
 
+using EFI_SET_VIRTUAL_ADDRESS_MAP = EFI_STATUS (*)(UINTN MemoryMapSize, UINTN DescriptorSize,
+                                                   uint32_t DescriptorVersion, void* VirtualMap);
+using EFI_GET_VARIABLE = EFI_STATUS (*)(const char16_t* VariableName, const EFI_GUID* VendorGuid,
+                                        uint32_t* Attributes, UINTN* DataSize, void* Data);
+using EFI_SET_VARIABLE = EFI_STATUS (*)(const char16_t* VariableName, const EFI_GUID* VendorGuid,
+                                        uint32_t Attributes, UINTN DataSize, const void* Data);
+
 struct EFI_RUNTIME_SERVICES {
   EFI_TABLE_HEADER Hdr;
   unused_slot GetTime, SetTime, GetWakeupTime, SetWakeupTime;
 
-  EFI_STATUS(*SetVirtualAddressMap)
-  (UINTN MemoryMapSize, UINTN DescriptorSize, uint32_t DescriptorVersion, void* VirtualMap);
+  EFI_SET_VIRTUAL_ADDRESS_MAP SetVirtualAddressMap;
   unused_slot ConvertPointer;
 
-  EFI_STATUS(*GetVariable)
-  (const char16_t* VariableName, const EFI_GUID* VendorGuid, uint32_t* Attributes, UINTN* DataSize,
-   void* Data);
+  EFI_GET_VARIABLE GetVariable;
   unused_slot GetNextVariableName;
-  EFI_STATUS(*SetVariable)
-  (const char16_t* VariableName, const EFI_GUID* VendorGuid, uint32_t Attributes, UINTN DataSize,
-   const void* Data);
+  EFI_SET_VARIABLE SetVariable;
 };
 static_assert(offsetof(EFI_RUNTIME_SERVICES, SetVirtualAddressMap) == 24 + 4 * SLOT);
 static_assert(offsetof(EFI_RUNTIME_SERVICES, SetVariable) == 24 + 8 * SLOT);

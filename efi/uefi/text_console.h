@@ -8,16 +8,23 @@ struct EFI_INPUT_KEY {
 };
 static_assert(sizeof(EFI_INPUT_KEY) == 4);
 
+struct EFI_SIMPLE_TEXT_INPUT_PROTOCOL;
+using EFI_INPUT_READ_KEY = EFI_STATUS (*)(EFI_SIMPLE_TEXT_INPUT_PROTOCOL* This, EFI_INPUT_KEY* Key);
+
 struct EFI_SIMPLE_TEXT_INPUT_PROTOCOL {
   unused_slot Reset;
-  EFI_STATUS (*ReadKeyStroke)(EFI_SIMPLE_TEXT_INPUT_PROTOCOL* This, EFI_INPUT_KEY* Key);
+  EFI_INPUT_READ_KEY ReadKeyStroke;
   EFI_EVENT WaitForKey;
 };
 static_assert(offsetof(EFI_SIMPLE_TEXT_INPUT_PROTOCOL, WaitForKey) == 2 * SLOT);
 
+struct EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL;
+using EFI_TEXT_STRING = EFI_STATUS (*)(EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL* This,
+                                       const char16_t* String);
+
 struct EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL {
   unused_slot Reset;
-  EFI_STATUS (*OutputString)(EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL* This, const char16_t* String);
+  EFI_TEXT_STRING OutputString;
 };
 static_assert(offsetof(EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL, OutputString) == SLOT);
 
