@@ -9,7 +9,7 @@
 #include "efi/kernel/cpu_state.h"
 #include "efi/kernel/tree.h"
 #include "efi/kernel/tree_source.h"
-#include "efi/options/flags.h"
+#include "efi/options/settings.h"
 
 namespace efi {
 namespace {

@@ -1,6 +1,5 @@
 #include "efi/display/mode_listing.h"
 
-#include "efi/display/key_wait.h"
 #include "efi/display/modes.h"
 #include "efi/firmware/console.h"
 #include "efi/firmware/services.h"
@@ -9,6 +8,7 @@ namespace efi {
 namespace {
 
 constexpr uint32_t READING_TIME_US = 10'000'000;
+constexpr uint64_t TIMER_TICKS_PER_US = 10;
 
 const char* format_name(EFI_GRAPHICS_PIXEL_FORMAT format) {
   switch (format) {
@@ -26,6 +26,29 @@ void show_mode(uint32_t number, const mode_information& mode, bool is_current) {
               is_usable(mode) ? ' ' : '-', mode.HorizontalResolution, mode.VerticalResolution,
               format_name(mode.PixelFormat),
               mode.PixelFormat == PixelBitMask ? pixel_depth_bits(mode) : 0);
+}
+
+// EFI_TIMEOUT if no key comes in time, and EFI_UNSUPPORTED if there is no keyboard.
+EFI_STATUS wait_for_key_with_timeout(uint32_t timeout_us, EFI_INPUT_KEY& key) {
+  EFI_SIMPLE_TEXT_INPUT_PROTOCOL* keyboard = firmware_system_table->ConIn;
+  if (keyboard == nullptr) return EFI_UNSUPPORTED;
+
+  EFI_EVENT timer = nullptr;
+  EFI_STATUS status = boot_services().CreateEvent(EVT_TIMER, 0, nullptr, nullptr, &timer);
+  if (status != EFI_SUCCESS) return status;
+
+  const EFI_EVENT events[] = {keyboard->WaitForKey, timer};
+  UINTN index = 0;
+  status = boot_services().SetTimer(timer, TimerRelative, timeout_us * TIMER_TICKS_PER_US);
+  if (status == EFI_SUCCESS) {
+    status = boot_services().WaitForEvent(std::size(events), events, &index);
+  }
+  if (status == EFI_SUCCESS) {
+    status = index == 0 ? keyboard->ReadKeyStroke(keyboard, &key) : EFI_TIMEOUT;
+  }
+
+  boot_services().CloseEvent(timer);
+  return status;
 }
 
 void wait_for_reader() {

@@ -3,7 +3,7 @@
 #include "efi/exit/pci.h"
 #include "efi/firmware/configuration_tables.h"
 #include "efi/firmware/services.h"
-#include "efi/options/flags.h"
+#include "efi/options/settings.h"
 
 namespace efi {
 

@@ -4,7 +4,7 @@
 
 #include "efi/firmware/configuration_tables.h"
 #include "efi/firmware/services.h"
-#include "efi/options/flags.h"
+#include "efi/options/settings.h"
 #include "lib/alignment.h"
 
 namespace efi {

@@ -5,7 +5,7 @@
 #include "efi/firmware/console.h"
 #include "efi/firmware/pages.h"
 #include "efi/firmware/services.h"
-#include "efi/options/flags.h"
+#include "efi/options/settings.h"
 #include "efi/security/measurement.h"
 #include "efi/uefi/load_file.h"
 #include "lib/alignment.h"

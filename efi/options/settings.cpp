@@ -6,11 +6,16 @@
 #include "efi/firmware/console.h"
 #include "efi/firmware/services.h"
 #include "efi/options/command_line.h"
-#include "efi/options/flags.h"
 #include "efi/text/characters.h"
 #include "efi/text/tokenizer.h"
 
 namespace efi {
+
+bool opt_noinitrd;
+bool opt_novamap;
+bool opt_disable_pci_dma;
+bool opt_reserved_flag;
+
 namespace {
 
 bool same(const char* first, const char* second) {
@@ -37,6 +42,10 @@ void apply_option(const char* name, const char* value) {
 }
 
 }  // namespace
+
+bool reserved_option_flag_clear() {
+  return !opt_reserved_flag;
+}
 
 EFI_STATUS parse_boot_options(const char* line) {
   if (line == nullptr) return EFI_SUCCESS;

@@ -3,7 +3,6 @@
 #include "efi/display/request.h"
 #include "efi/firmware/console.h"
 #include "efi/firmware/services.h"
-#include "efi/options/flags.h"
 #include "efi/options/settings.h"
 #include "efi/text/tokenizer.h"
 #include "tests/efi/checked_firmware.h"

@@ -3,7 +3,7 @@
 #include "efi/files/loader.h"
 #include "efi/firmware/pages.h"
 #include "efi/firmware/services.h"
-#include "efi/options/flags.h"
+#include "efi/options/settings.h"
 #include "tests/efi/checked_firmware.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "efi/files/volumes.h"
 #include "efi/firmware/console.h"
 #include "efi/firmware/services.h"
-#include "efi/options/flags.h"
+#include "efi/options/settings.h"
 
 namespace {
 
