@@ -30,9 +30,24 @@ EFI_STATUS update_tree_with_final_map(memory_map_record& map, void* untyped_cont
   return updated ? EFI_SUCCESS : EFI_LOAD_ERROR;
 }
 
-// True once boot services are gone.
-bool exit_with_tree_from(const tree_source& source, EFI_HANDLE image_handle,
-                         const char* command_line, exit_context& context) {
+// The next three are true once boot services are gone. Otherwise they give back what they took.
+
+bool fill_tree_and_exit(const tree_source& source, EFI_HANDLE image_handle,
+                        const char* command_line, exit_context& context) {
+  if (!build_kernel_tree(context.tree, source.tree, source.size, command_line)) {
+    log_message(LOG_ERROR "ERROR: Unable to construct new device tree.\n");
+    return false;
+  }
+  if (exit_boot_services_with_map(image_handle, &context, update_tree_with_final_map) !=
+      EFI_SUCCESS) {
+    log_message(LOG_ERROR "ERROR: Exit boot services failed.\n");
+    return false;
+  }
+  return true;
+}
+
+bool allocate_tree_and_exit(const tree_source& source, EFI_HANDLE image_handle,
+                            const char* command_line, exit_context& context) {
   log_message(LOG_INFO "Exiting boot services...\n");
   uint32_t buffer = 0;
   if (allocate_pages_below(DEVICE_TREE_BUFFER_BYTES, buffer, NO_ADDRESS_LIMIT) != EFI_SUCCESS) {
@@ -41,16 +56,19 @@ bool exit_with_tree_from(const tree_source& source, EFI_HANDLE image_handle,
   }
   context.tree = pointer_to(buffer);
 
-  if (!build_kernel_tree(context.tree, source.tree, source.size, command_line)) {
-    log_message(LOG_ERROR "ERROR: Unable to construct new device tree.\n");
-  } else if (exit_boot_services_with_map(image_handle, &context, update_tree_with_final_map) !=
-             EFI_SUCCESS) {
-    log_message(LOG_ERROR "ERROR: Exit boot services failed.\n");
-  } else {
-    return true;
-  }
-  release_pages(DEVICE_TREE_BUFFER_BYTES, buffer);
-  return false;
+  const bool exited = fill_tree_and_exit(source, image_handle, command_line, context);
+  if (!exited) release_pages(DEVICE_TREE_BUFFER_BYTES, buffer);
+  return exited;
+}
+
+bool choose_tree_and_exit(const EFI_LOADED_IMAGE_PROTOCOL& image, EFI_HANDLE image_handle,
+                          const char* command_line, exit_context& context) {
+  tree_source source = {};
+  if (!choose_tree_source(image, command_line, source)) return false;
+
+  const bool exited = allocate_tree_and_exit(source, image_handle, command_line, context);
+  if (!exited) release_tree_source(source);
+  return exited;
 }
 
 [[noreturn]] void hand_over(uint32_t kernel_address, const exit_context& context) {
@@ -77,15 +95,11 @@ EFI_STATUS build_tree_and_exit_firmware(EFI_HANDLE image_handle,
     return give_up(status);
   }
 
-  tree_source source = {};
-  if (choose_tree_source(image, command_line, source)) {
-    if (exit_with_tree_from(source, image_handle, command_line, context)) {
-      hand_over(kernel_address, context);
-    }
-    release_tree_source(source);
+  if (!choose_tree_and_exit(image, image_handle, command_line, context)) {
+    if (!opt_novamap) boot_services().FreePool(context.runtime_map.descriptors);
+    return give_up(EFI_LOAD_ERROR);
   }
-  if (!opt_novamap) boot_services().FreePool(context.runtime_map.descriptors);
-  return give_up(EFI_LOAD_ERROR);
+  hand_over(kernel_address, context);
 }
 
 }  // namespace efi

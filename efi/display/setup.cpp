@@ -39,6 +39,16 @@ void apply_request(EFI_GRAPHICS_OUTPUT_PROTOCOL& graphics) {
   }
 }
 
+EFI_STATUS configure_one_of(std::span<EFI_HANDLE> handles, const EFI_GUID& protocol_guid,
+                            display_info_record& record) {
+  EFI_GRAPHICS_OUTPUT_PROTOCOL* graphics = choose_display(handles, protocol_guid);
+  if (graphics == nullptr) return EFI_NOT_FOUND;
+
+  apply_request(*graphics);
+  describe_current_mode(record, *graphics->Mode);
+  return EFI_SUCCESS;
+}
+
 EFI_STATUS configure_display_mode(display_info_record& record, const EFI_GUID& protocol_guid,
                                   uint32_t handles_bytes) {
   EFI_HANDLE* buffer = nullptr;
@@ -47,12 +57,7 @@ EFI_STATUS configure_display_mode(display_info_record& record, const EFI_GUID& p
 
   std::span<EFI_HANDLE> handles;
   status = fill_handle_list(protocol_guid, buffer, handles_bytes, handles);
-  if (EFI_GRAPHICS_OUTPUT_PROTOCOL* graphics = choose_display(handles, protocol_guid)) {
-    apply_request(*graphics);
-    describe_current_mode(record, *graphics->Mode);
-  } else if (status == EFI_SUCCESS) {
-    status = EFI_NOT_FOUND;
-  }
+  if (status == EFI_SUCCESS) status = configure_one_of(handles, protocol_guid, record);
   boot_services().FreePool(buffer);
   return status;
 }

@@ -57,6 +57,12 @@ void stop_bridge(EFI_HANDLE handle) {
   }
 }
 
+// The drivers go first, as they may need DMA to stop their devices.
+void stop_devices(std::span<EFI_HANDLE> handles) {
+  for (EFI_HANDLE handle : handles) disconnect_driver(handle);
+  for (EFI_HANDLE handle : handles) stop_bridge(handle);
+}
+
 void report_no_handles() {
   log_message(LOG_ERROR "ERROR: Failed to locate PCI I/O handles'\n");
 }
@@ -75,13 +81,11 @@ void stop_pci_bridge_dma() {
     return;
   }
   std::span<EFI_HANDLE> handles;
-  if (fill_handle_list(EFI_PCI_IO_PROTOCOL_GUID, buffer, bytes, handles) != EFI_SUCCESS) {
+  if (fill_handle_list(EFI_PCI_IO_PROTOCOL_GUID, buffer, bytes, handles) == EFI_SUCCESS) {
+    stop_devices(handles);
+  } else {
     report_no_handles();
   }
-
-  // The drivers go first, as they may need DMA to stop their devices.
-  for (EFI_HANDLE handle : handles) disconnect_driver(handle);
-  for (EFI_HANDLE handle : handles) stop_bridge(handle);
   boot_services().FreePool(buffer);
 }
 

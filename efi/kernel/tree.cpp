@@ -30,9 +30,10 @@ using property_writer = int (*)(void* tree, int node, const char* name, const vo
 // Writes a big-endian number of one or two cells.
 bool write_number(property_writer write, void* tree, int node, const char* name, uint64_t value,
                   uint32_t cells) {
-  const fdt64_t big_endian = cpu_to_fdt64(value);
-  const auto* end = reinterpret_cast<const fdt32_t*>(&big_endian + 1);
-  return write(tree, node, name, end - cells, static_cast<int>(cells * sizeof(fdt32_t))) == 0;
+  const fdt32_t halves[] = {cpu_to_fdt32(static_cast<uint32_t>(value >> 32)),
+                            cpu_to_fdt32(static_cast<uint32_t>(value))};
+  const fdt32_t* first = cells == 2 ? &halves[0] : &halves[1];  // one cell is the low half alone
+  return write(tree, node, name, first, static_cast<int>(cells * sizeof(fdt32_t))) == 0;
 }
 
 bool write_memory_map(property_writer write, void* tree, int chosen,

@@ -28,6 +28,7 @@ struct random_seed_table {
 // What there is, and how many bytes each may give.
 struct seed_sources {
   EFI_RNG_PROTOCOL* rng;
+  EFI_STATUS rng_lookup;  // why it is null, if it is
   uint32_t variable_bytes;
   random_seed_table* earlier;
   uint32_t earlier_bytes;
@@ -79,16 +80,15 @@ EFI_STATUS append_from_variable(random_seed_table* table, uint32_t room) {
   return status;
 }
 
-// `failure` is the last one so far, and the result if no source gives a new byte.
-EFI_STATUS fill_and_install(random_seed_table* table, const seed_sources& sources,
-                            EFI_STATUS failure) {
+// One source with new bytes is enough. If there is none, the result is the last failure.
+EFI_STATUS fill_and_install(random_seed_table* table, const seed_sources& sources) {
   table->size = 0;
-  if (sources.rng != nullptr) failure = append_from_rng(table, sources.rng);
-  if (sources.variable_bytes != 0) {
-    const EFI_STATUS status = append_from_variable(table, sources.variable_bytes);
-    if (status != EFI_SUCCESS) failure = status;
-  }
-  if (table->size == 0) return failure;
+  const EFI_STATUS from_rng =
+      sources.rng != nullptr ? append_from_rng(table, sources.rng) : sources.rng_lookup;
+  const EFI_STATUS from_variable = sources.variable_bytes != 0
+                                       ? append_from_variable(table, sources.variable_bytes)
+                                       : EFI_SUCCESS;
+  if (table->size == 0) return from_variable != EFI_SUCCESS ? from_variable : from_rng;
 
   if (sources.earlier_bytes != 0) {
     memcpy(seed_of(table) + table->size, seed_of(sources.earlier), sources.earlier_bytes);
@@ -108,9 +108,9 @@ EFI_STATUS keep_earlier_table(const seed_sources& sources, EFI_STATUS failure) {
 
 EFI_STATUS install_random_seed_table() {
   seed_sources sources = {};
-  const EFI_STATUS rng_status = locate_protocol(EFI_RNG_PROTOCOL_GUID, sources.rng);
+  sources.rng_lookup = locate_protocol(EFI_RNG_PROTOCOL_GUID, sources.rng);
   read_variable(sources.variable_bytes, nullptr);
-  if (sources.rng == nullptr && sources.variable_bytes == 0) return rng_status;
+  if (sources.rng == nullptr && sources.variable_bytes == 0) return sources.rng_lookup;
 
   sources.earlier =
       static_cast<random_seed_table*>(find_configuration_table(random_seed_table_guid));
@@ -125,7 +125,7 @@ EFI_STATUS install_random_seed_table() {
     return keep_earlier_table(sources, status);
   }
 
-  status = fill_and_install(table, sources, rng_status);
+  status = fill_and_install(table, sources);
   if (status != EFI_SUCCESS) {
     wipe(table, table_bytes(sources));
     boot_services().FreePool(table);

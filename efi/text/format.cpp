@@ -13,11 +13,11 @@ enum class modifier { none, hh, h, l, ll };
 
 bool read_flag(char flag, field_format& format) {
   switch (flag) {
-    case '-': return format.left_justify = true;
-    case '0': return format.zero_fill = true;
-    case '+': return format.plus_sign = true;
-    case ' ': return format.space_sign = true;
-    case '#': return format.alternate_form = true;
+    case '-': format.left_justify = true; return true;
+    case '0': format.zero_fill = true; return true;
+    case '+': format.plus_sign = true; return true;
+    case ' ': format.space_sign = true; return true;
+    case '#': format.alternate_form = true; return true;
     default: return false;
   }
 }
