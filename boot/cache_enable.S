@@ -80,14 +80,21 @@ routine mpu_unified_enable
         return
 end_routine mpu_unified_enable
 
-section         .req    r1                      /* its base, with full access */
+uncached        .req    r0
+section         .req    r1                      /* the address of a MiB */
+descriptor      .req    r2
 window_start    .req    r9
-window_end      .req    r10
+window_end      .req    r10                     /* exclusive */
+
+/* The table has a word for each MiB. */
+.macro store_descriptor if=al
+        str\if  descriptor, [table, section, lsr #(MAP_SECTION_SHIFT - 2)]
+.endm
 
 /*
  * Maps every MiB to itself. Those in the window, and the two that the image's code may lie in, get
  * `attributes`; the others may be devices and stay uncached. A window that would wrap is empty.
- * Returns `table`. Changes r0-r2, r9 and r10.
+ * Returns `table`. Changes r0-r2, r6, r9 and r10.
  */
 routine build_flat_section_map
         sub     table, kernel_address, #TRANSLATION_TABLE_BYTES
@@ -99,25 +106,27 @@ routine build_flat_section_map
         and     window_start, table, r0
         add     window_end, window_start, #CACHED_WINDOW_BYTES
 
-        mov     section, #SECTION_FULL_ACCESS
-        mov     r0, table
+        orr     attributes, attributes, #SECTION_FULL_ACCESS
+        mov     uncached, #UNCACHED
+        orr     uncached, uncached, #SECTION_FULL_ACCESS
+
+        mov     section, #0
 1:      cmp     section, window_start
-        cmphs   window_end, section
-        orrhs   r2, section, attributes
-        orrlo   r2, section, #UNCACHED
-        str     r2, [r0], #4
+        cmphs   window_end, section             /* "hi" if window_start <= section < window_end */
+        orrhi   descriptor, section, attributes
+        orrls   descriptor, section, uncached
+        store_descriptor
         adds    section, section, #MAP_SECTION_BYTES
         bcc     1b
 
-        /* `section` has wrapped to the first one. */
-        address_of r0, code_start
-        mov     r0, r0, lsr #MAP_SECTION_SHIFT
-        add     section, section, r0, lsl #MAP_SECTION_SHIFT
-        orr     r2, section, attributes
-        add     r0, table, r0, lsl #2
-        str     r2, [r0]
-        adds    r2, r2, #MAP_SECTION_BYTES
-        strcc   r2, [r0, #4]                    /* the last MiB has no next one */
+        address_of section, code_start
+        mov     section, section, lsr #MAP_SECTION_SHIFT
+        mov     section, section, lsl #MAP_SECTION_SHIFT
+        orr     descriptor, section, attributes
+        store_descriptor
+        adds    section, section, #MAP_SECTION_BYTES
+        orr     descriptor, section, attributes
+        store_descriptor if=cc                  /* the last MiB has no next one */
         return
 end_routine build_flat_section_map
 

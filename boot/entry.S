@@ -6,8 +6,11 @@
 #define ANGEL_ENTER_SVC         0x17
 #define ANGEL_CALL              0x123456
 #define RAM_BASE_GUESS_MASK     0xf8000000      /* 128 MiB */
+#define LOWEST_WRAPPING_WINDOW  (0x100000000 - CACHED_WINDOW_BYTES)
 
 ram_base_guess  .req    r0
+here            .req    r0
+bound           .req    r1
 entry_cpsr      .req    r9
 
         .section .start.entry, "ax"
@@ -39,20 +42,27 @@ routine boot_entry
 
         /*
          * The translation table goes below the kernel. If the kernel lies just above this code, the
-         * table could land on the image, so the caches wait until the image has moved. They also
-         * wait if the cached window would wrap: the map would not let a moved image execute.
+         * table could land on the image, so the caches wait until the image has moved.
          */
-        mov     r2, #-CACHED_WINDOW_BYTES
-        address_of r1, distance_to_cache_bound
-        ldr     r1, [r1]
+        address_of r0, distance_to_cache_bound
+        ldr     bound, [r0]
         .global cache_decision
 cache_decision:
-        adr     r0, .
-        add     r1, r1, r0
-        cmp     r0, kernel_address
-        cmplo   kernel_address, r1
-        cmphs   r2, kernel_address
-        orrlo   kernel_address, kernel_address, #caches_not_on_flag
-        blhs    cpu_cache_enable
+        adr     here, .
+        add     bound, here, bound
+        cmp     kernel_address, here
+        bls     2f
+        cmp     kernel_address, bound
+        blo     .Lcaches_wait
+
+        /* They also wait if the cached window is empty: the map would not let a moved image run. */
+2:      cmp     kernel_address, #LOWEST_WRAPPING_WINDOW
+        bhi     .Lcaches_wait
+
+        bl      cpu_cache_enable
+        b       layout_and_overlap_check
+
+.Lcaches_wait:
+        orr     kernel_address, kernel_address, #caches_not_on_flag
         b       layout_and_overlap_check
 end_routine boot_entry
