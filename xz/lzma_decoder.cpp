@@ -32,9 +32,10 @@ EXPANDED uint32_t decode_matched_literal(range_decoder& rc, probability* coder,
 
   tree_walk walk = walk_from_root(coder);
   repeat<loop::fast>(LITERAL_BITS, [&](uint32_t i) {
-    const uint32_t match_bit = opaque(match_bits << (i + 1) & matching);
+    const uint32_t match_bit = match_bits << (i + 1) & matching;
     const uint32_t offset = matching + match_bit;
-    matching = opaque(matching ^ match_bit);
+    // `matching` lasts if the two bits agree: this line is for a decoded 0, the callback for a 1.
+    matching ^= match_bit;
     descend(rc, walk, offset, [&] { matching = match_bit; });
   });
   return path_of(walk, LITERAL_BITS);

@@ -33,13 +33,17 @@ result advance(stream_decoder_state& state, decode_io& io) {
   __builtin_unreachable();
 }
 
-// Runs until a stage fails, ends the stream or has to wait.
+// Runs until a stage fails, ends the stream or has to wait. RESULT_OK and RESULT_NEED_MORE are one
+// code, so only the stage tells a routine that is done from one that waits: see enter_stage.
 result run_stages(stream_decoder_state& state, decode_io& io) {
   state.input_mark = io.input_pos;
   while (true) {
     const stream_stage stage = state.stage;
     const result outcome = advance(state, io);
-    if (outcome != RESULT_OK || state.stage == stage) return outcome;
+    if (outcome != RESULT_OK) return outcome;
+
+    const bool waits = state.stage == stage;
+    if (waits) return RESULT_NEED_MORE;
   }
 }
 
